@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+struct ProgramInfo;
+
+// One entry of the application list.
+struct ApplicationEntry {
+    QString Name;   // the list text
+    QString Target; // what is started
+    QString Icon;   // the file whose icon is shown, or "intern" for a built-in picture
+    qint16 Number = 0; // the number in a custom entry's stored key; 0 for the built-in tools
+
+    friend bool operator==(const ApplicationEntry&, const ApplicationEntry&) = default;
+};
+
+inline constexpr const char* InternIcon = "intern";
+
+// The suite's six tools, in list order. A tool's icon is its icon file
+// beside the program when one is there (any letter case), else "intern".
+[[nodiscard]] QList<ApplicationEntry> builtinTools(const ProgramInfo& program);

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "language/string_table.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Row {
+    int offset;
+    QString french;
+    QString english;
+    QString german;
+    QString dutch;
+};
+
+// The interface texts, exactly as the program shows them (mnemonics and
+// trailing blanks included). Spanish and Italian have no texts.
+const std::array<Row, 37>& rows()
+{
+    static const std::array<Row, 37> table{{
+        {1, u"&Fichier"_s, u"&File"_s, u"&Datei"_s, u"&Bestand"_s},
+        {2, u"&Quitter"_s, u"E&xit"_s, u"&Beenden"_s, u"&Verlaten"_s},
+        {30, u"&Options"_s, u"&Options"_s, u"&Optionen"_s, u"&Opties"_s},
+        {31, u"&Langue"_s, u"&Language"_s, u"&Sprache"_s, u"&Taal"_s},
+        {32, u"&Français"_s, u"&French"_s, u"&Französisch"_s, u"&Frans"_s},
+        {33, u"&Anglais"_s, u"&English"_s, u"&Englisch"_s, u"&Engels"_s},
+        {34, u"&Espagnol"_s, u"&Spanish"_s, u"Spa&nisch"_s, u"&Spaans"_s},
+        {35, u"A&llemand"_s, u"&German"_s, u"&Deutch"_s, u"&Duits"_s},
+        {36, u"&Italien"_s, u"Italian"_s, u"&Italienish"_s, u"&Italiaan"_s},
+        {37, u"&Néerlandais"_s, u"&Dutch"_s, u"&Niederlandisch"_s, u"&Nederlands"_s},
+        {38, u"&A&jouter une application"_s, u"&Add a custom application"_s, u"&Anwendungen einstellen"_s, u"&Definieer uw eigen toepassingen"_s},
+        {40, u"&Aide"_s, u"&Help"_s, u"&Hilfe"_s, u"&Help"_s},
+        {41, u"&Aide"_s, u"&Help"_s, u"&Hilfe"_s, u"&Help"_s},
+        {42, u"A &propos"_s, u"&About"_s, u"&Informationen über"_s, u"&Over"_s},
+        {50, u"Changer d'&icone"_s, u"Change &icon"_s, u"Change &icon"_s, u"Change &icon"_s},
+        {51, u"Changer la &cible"_s, u"Change &target"_s, u"Change &target"_s, u"Change &target"_s},
+        {52, u"&Renommer"_s, u"&Rename"_s, u"&Rename"_s, u"&Rename"_s},
+        {53, u"&Supprimer"_s, u"Remo&ve"_s, u"Remo&ve"_s, u"Remo&ve"_s},
+        {120, u"DURovoz"_s, u"TAV - MENU"_s, u"DURovoz"_s, u"DURovoz "_s},
+        {121, u"Répertoire de travail"_s, u"Working directory"_s, u"Arbeitsverzeichnis"_s, u"Werk-directory"_s},
+        {122, u"Fonction non disponible dans cette version"_s, u"Feature unavailable in this version"_s, u"Funktion in dieser Version nicht vorhanden"_s, u"Nog niet beschikbaar in deze versie"_s},
+        {123, u"Une erreur est survenue en lançant l'application"_s, u"An error occured when launching the application"_s, u"Fehler beim Starten der Anwendung"_s, u"Tijdens het starten van de toepassing is er een fout opgetreden"_s},
+        {124, u"Pour que les applications s'exécutent correctement, il faut que le PATH contiennent leur chemin d'accès."_s, u"In order to have a successfull launch, applications access path must be contained in the PATH environment variable."_s, u"Für korrekte Ausführung muß der Befehl Path die Angabe des Programmpfads enthalten"_s, u"Om het programma sussesvol te kunnen starten, moet het pad van de toepassing in de PATH omgevingsvariabele zijn opgenomen."_s},
+        {125, u"Le path actuel est: "_s, u"Actual PATH is: "_s, u"Aktueller Pfad:"_s, u"Het huidige PATH is: "_s},
+        {126, u"Si vous avez suivi la procédure d'installation standard, le chemin d'accès aux applications est "_s, u"If you installed TAV with the INSTALL program, the access path is "_s, u"Wenn Sie die Standard-Installation durchgeführt haben ist der Programmpfad :"_s, u"Wanneer u TAV met het INSTALL programma installeerde, is het path"_s},
+        {127, u"Si ce chemin d'accès ne figure pas dans le PATH, quittez Windows, mettez à jour le PATH et redémarrer Windows."_s, u"If the PATH does not contain this directory, exit Windows, update PATH and re-run Windows."_s, u"Ist der Programmpfad nicht im Befehl PATH angegeben, verlassen Sie Windows, ändern sie die Befehlzeile die PATH enthält, und starten Sie Windows erneut"_s, u"Wanneer deze directory niet in het Path is opgenomen, verlaat Windows, wijzig de PATH-instelling en herstartWindows."_s},
+        {128, u"Une erreur est survenue en lisant le fichier INI"_s, u"An error occured when reading INI file"_s, u"Fehler beim lesen der INI-Datei"_s, u"Er is een fout opgetreden tijdens het lezen van het INI bestand"_s},
+        {129, u"Vérifiez la valeur du PATH!"_s, u"Check the PATH value!"_s, u"Angaben in PATH überprüfen"_s, u"Controleer de waarde van het PATH !"_s},
+        {135, u"Chemin"_s, u"Path"_s, u"Pfad"_s, u"Path"_s},
+        {136, u"Nom"_s, u"Name"_s, u"Name"_s, u"Naam"_s},
+        {137, u"&Parcourir"_s, u"&Browse"_s, u"&Lesen"_s, u"&Bladeren"_s},
+        {138, u"&Annuler"_s, u"&Cancel"_s, u"&Abbrechen"_s, u"&Annuleren"_s},
+        {139, u"&Ok"_s, u"&Ok"_s, u"&Ok"_s, u"&Ok"_s},
+        {140, u"Définition d'une application"_s, u"Application definition"_s, u"Einstellung einer Anwendung"_s, u"Definitie toepassing"_s},
+        {150, u"Fichier d'aide non disponible"_s, u"Help file not available"_s, u"Hilfe-Datei nicht vorhanden "_s, u"Help bestand niet beschikbaar"_s},
+        {151, u"Ouvrir dans l'explorateur"_s, u"Open in windows explorer"_s, u"Open in windows explorer"_s, u"Open in windows explorer"_s},
+        // Added: a settings file that cannot be read (%1 its path, %2 why).
+        {160,
+         u"Le fichier de réglages %1 ne peut pas être lu (%2). Durovoz utilise les réglages par défaut et ne les enregistrera pas."_s,
+         u"The settings file %1 cannot be read (%2). Durovoz runs with its default settings and will not save them."_s,
+         u"Die Einstellungsdatei %1 kann nicht gelesen werden (%2). Durovoz läuft mit den Standardeinstellungen und speichert sie nicht."_s,
+         u"Het instellingenbestand %1 kan niet worden gelezen (%2). Durovoz gebruikt de standaardinstellingen en slaat ze niet op."_s},
+    }};
+    return table;
+}
+
+} // namespace
+
+std::optional<QString> StringTable::text(int id)
+{
+    if (id <= 0)
+        return std::nullopt;
+    const int base = id / 1000 * 1000;
+    const int offset = id - base;
+    for (const Row& row : rows()) {
+        if (row.offset != offset)
+            continue;
+        switch (base) {
+        case 0:
+            return row.french;
+        case 1000:
+            return row.english;
+        case 3000:
+            return row.german;
+        case 5000:
+            return row.dutch;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}

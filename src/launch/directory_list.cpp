@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "launch/directory_list.h"
+
+#include "platform/failure.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int DepthRole = Qt::UserRole + 1;
+constexpr int IndentPixels = 14;
+
+// Indents each row by its depth in the tree.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(option.rect.left() + index.data(DepthRole).toInt() * IndentPixels);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += index.data(DepthRole).toInt() * IndentPixels;
+        return size;
+    }
+};
+
+int buttonValue(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+QIcon folderIcon(bool open)
+{
+    return QIcon::fromTheme(open ? QStringLiteral("folder-open") : QStringLiteral("folder"),
+                            QIcon::fromTheme(QStringLiteral("folder")));
+}
+
+} // namespace
+
+DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent)
+{
+    setItemDelegate(new IndentDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openEntry);
+}
+
+void DirectoryList::setPath(const QString& path)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    if (path.isEmpty() || !info.exists())
+        throw Failure{Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(path)};
+    if (!info.isDir())
+        throw Failure::fromErrno(ENOTDIR);
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    QDir dir(absolute);
+    if (!info.isReadable() || !info.isExecutable())
+        throw Failure{Failure::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path)};
+
+    QStringList ancestors;
+    for (QDir up(absolute);; ) {
+        ancestors.prepend(up.absolutePath());
+        if (up.isRoot() || !up.cdUp())
+            break;
+    }
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                            QDir::Name | QDir::IgnoreCase);
+
+    clear();
+    m_entries.clear();
+    m_path = QDir::toNativeSeparators(absolute);
+    m_ancestorRows = int(ancestors.size());
+    int depth = 0;
+    for (const QString& ancestor : std::as_const(ancestors)) {
+        const QString name = depth == 0 ? QDir::toNativeSeparators(ancestor)
+                                        : QFileInfo(ancestor).fileName();
+        auto* item = new QListWidgetItem(folderIcon(true), name, this);
+        item->setData(DepthRole, depth++);
+        m_entries << QDir::toNativeSeparators(ancestor);
+    }
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(folderIcon(false), name, this);
+        item->setData(DepthRole, depth);
+        m_entries << QDir::toNativeSeparators(dir.filePath(name));
+    }
+    setCurrentRow(m_ancestorRows - 1);
+    emit changed();
+}
+
+int DirectoryList::listIndex() const
+{
+    const int row = currentRow();
+    return row < 0 ? -1 : row - m_ancestorRows;
+}
+
+QString DirectoryList::entry(int listIndex) const
+{
+    const int row = listIndex + m_ancestorRows;
+    return row >= 0 && row < m_entries.size() ? m_entries.at(row) : QString();
+}
+
+void DirectoryList::openEntry(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString target = m_entries.value(row(item));
+    try {
+        setPath(target);
+    } catch (const Failure&) {
+        // The directory went away or cannot be read: show what is there now.
+        try {
+            setPath(m_path);
+        } catch (const Failure&) {
+        }
+    }
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openEntry(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void DirectoryList::keyReleaseEvent(QKeyEvent* event)
+{
+    QListWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit keyReleased(event->key(), event->modifiers());
+}
+
+void DirectoryList::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    emit mouseReleased(buttonValue(event->button()), event->modifiers(), event->position().toPoint());
+}

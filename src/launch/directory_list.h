@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QListWidget>
+
+// A classic directory list: the opened directory's ancestors from the root
+// down, then its subdirectories one level deeper. A click only highlights an
+// entry; double-click or Enter opens it. List indexes: -1 the opened
+// directory, -2, -3 ... its ancestors, 0 and up its subdirectories.
+class DirectoryList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryList(QWidget* parent = nullptr);
+
+    // The opened directory, native form, no trailing separator but at "/".
+    [[nodiscard]] QString path() const { return m_path; }
+    // Opens `path` and raises changed(). Throws Failure when it is not a
+    // directory that can be read; the list then stays as it was.
+    void setPath(const QString& path);
+    // The highlighted entry's list index.
+    [[nodiscard]] int listIndex() const;
+    // The full path of the entry at a list index; empty when there is none.
+    [[nodiscard]] QString entry(int listIndex) const;
+
+signals:
+    void changed();
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    // `button` is the released button: 1 left, 2 right, 4 middle.
+    void mouseReleased(int button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void openEntry(QListWidgetItem* item);
+
+    QString m_path;
+    QStringList m_entries; // full paths, row order
+    int m_ancestorRows = 0; // rows from the root to the opened directory
+};

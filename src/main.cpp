@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The composition root: builds the services and the window, then runs.
+#include "platform/icon_theme.h"
+#include "platform/program_info.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/volumes.h"
+#include "shell/settings_store.h"
+#include "window/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("durovoz"));
+    QApplication::setDesktopFileName(QStringLiteral("durovoz"));
+    ensureIconTheme();
+
+    const ProgramInfo program = ProgramInfo::current();
+    SettingsStore store(SettingsStore::defaultPath());
+    QtMessageBoxes messages;
+    MountedVolumes volumes;
+
+    Form1 window({store, messages, volumes, program});
+    messages.setParentWindow(&window);
+    QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    window.show();
+    return QApplication::exec();
+}

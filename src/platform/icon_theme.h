@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Where the session names no icon theme (a bare X session, a test run),
+// themed icons still come from an installed theme.
+void ensureIconTheme();

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "platform/process_directory.h"
+
+#include "platform/failure.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+void changeDrive(const QString& root)
+{
+    if (root.isEmpty())
+        throw Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")};
+    if (::access(QFile::encodeName(root).constData(), R_OK | X_OK) != 0)
+        throw Failure{Failure::DeviceUnavailable,
+                      QStringLiteral("Device unavailable: %1").arg(Failure::fromErrno(errno).description)};
+}
+
+void changeDirectory(const QString& path)
+{
+    if (path.isEmpty() || ::chdir(QFile::encodeName(path).constData()) != 0)
+        throw Failure::fromErrno(path.isEmpty() ? ENOENT : errno);
+}

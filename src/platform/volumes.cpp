@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "platform/volumes.h"
+
+#include <QDir>
+#include <QStorageInfo>
+
+namespace {
+bool holds(const QString& root, const QString& path)
+{
+    if (root == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+} // namespace
+
+QString Volumes::volumeOf(const QString& path) const
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    QString best;
+    const QStringList all = roots();
+    for (const QString& root : all) {
+        if (holds(root, clean) && root.size() > best.size())
+            best = root;
+    }
+    return best;
+}
+
+QStringList MountedVolumes::roots() const
+{
+    QStringList result;
+    const auto volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo& volume : volumes) {
+        // Pseudo file systems (proc, sysfs, tmpfs under /run ...) are no place
+        // to keep data files; a volume without a device is one of them.
+        const QByteArray type = volume.fileSystemType();
+        if (!volume.isValid() || type.isEmpty())
+            continue;
+        static const QByteArrayList pseudo = {"proc",     "sysfs",     "devtmpfs", "devpts",
+                                              "cgroup",   "cgroup2",   "securityfs", "pstore",
+                                              "debugfs",  "tracefs",   "configfs", "fusectl",
+                                              "mqueue",   "hugetlbfs", "binfmt_misc", "autofs",
+                                              "bpf",      "efivarfs",  "nsfs",     "rpc_pipefs",
+                                              "squashfs", "ramfs",     "overlay",  "tmpfs"};
+        const bool isRoot = volume.rootPath() == QLatin1String("/");
+        if (!isRoot && pseudo.contains(type))
+            continue;
+        const QString root = volume.rootPath();
+        if (!result.contains(root))
+            result << root;
+    }
+    if (!result.contains(QStringLiteral("/")))
+        result.prepend(QStringLiteral("/"));
+    result.sort(Qt::CaseInsensitive);
+    return result;
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "shell/settings_store.h"
+
+#include <QString>
+
+// Every value the program keeps, with its section, key and default. The
+// store compares names without regard to case, so one spelling serves all.
+struct PersistedValue {
+    const char* section;
+    const char* key;
+    const char* fallback;
+};
+
+namespace Persisted {
+inline constexpr const char* Application = "DURovoz";
+
+inline constexpr PersistedValue LanguageCode{"Language", "Code", "1000"};
+inline constexpr PersistedValue WorkingDir{"DUROVOZ", "WorkingDir", ""};
+inline constexpr PersistedValue Top{"DUROVOZ", "Top", "0"};
+inline constexpr PersistedValue Left{"DUROVOZ", "Left", "0"};
+inline constexpr PersistedValue Height{"DUROVOZ", "Height", "5800"};
+inline constexpr PersistedValue Width{"DUROVOZ", "Width", "6900"};
+inline constexpr PersistedValue DirlistHeight{"DUROVOZ", "DirlistHeight", "990"};
+inline constexpr PersistedValue FilelistHeight{"DUROVOZ", "FilelistHeight", "1065"};
+
+// Custom applications: one record per key "APP" + number (at least two digits).
+inline constexpr const char* ApplicationsSection = "APPLICATIONS";
+
+[[nodiscard]] inline QString applicationKey(int number)
+{
+    return QStringLiteral("APP%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+[[nodiscard]] inline QString read(const SettingsStore& store, const PersistedValue& value)
+{
+    return store.getSetting(QLatin1String(Application), QLatin1String(value.section),
+                            QLatin1String(value.key), QLatin1String(value.fallback));
+}
+
+// Throws Failure.
+inline void write(SettingsStore& store, const PersistedValue& value, const QString& text)
+{
+    store.saveSetting(QLatin1String(Application), QLatin1String(value.section),
+                      QLatin1String(value.key), text);
+}
+} // namespace Persisted

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+#include "window/form1.h"
+
+#include "catalogue/builtin_icons.h"
+#include "language/shell_captions.h"
+#include "launch/directory_list.h"
+#include "launch/drive_list.h"
+#include "launch/file_list.h"
+#include "launch/working_directory_panel.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "platform/process_directory.h"
+#include "platform/program_info.h"
+#include "platform/volumes.h"
+#include "shell/persisted_values.h"
+#include "shell/settings_store.h"
+#include "shell/stored_number.h"
+#include "window/splitter_bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cmath>
+
+Form1::Form1(const Services& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services)
+{
+    m_ui.setupUi(this, services.volumes);
+    m_panel = new WorkingDirectoryPanel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1,
+                                        services.volumes, this);
+    m_ui.File1->setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
+    try {
+        // The lists start where the process starts, as a fresh directory list does.
+        m_ui.DirList->setPath(QDir::currentPath());
+    } catch (const Failure&) {
+        m_ui.DirList->setPath(QDir::rootPath());
+    }
+
+    connect(m_ui.MnuFileExit, &QAction::triggered, this, &Form1::MnuFileExit_Click);
+    for (int i = 0; i < int(m_ui.MnuLang.size()); ++i)
+        connect(m_ui.MnuLang[i], &QAction::triggered, this, [this, i] { MnuLang_Click(i); });
+
+    Form_Load();
+
+    const QString storeError = services.store.openError();
+    if (!storeError.isEmpty()) {
+        services.messages.show(
+            m_language.text(Language::SettingsUnreadable).arg(services.store.path(), storeError),
+            MessageBoxes::Exclamation);
+    }
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Load()
+{
+    const QColor background = palette().color(QPalette::Window);
+    m_ui.Separator1->setColour(background);
+    m_layout.Separator1.height = FormLayout::BarThickness;
+    m_ui.SeparatorV->setColour(background);
+    m_layout.SeparatorV.width = FormLayout::BarThickness;
+    RedrawAll();
+    RecupOptions();
+    InitShell();
+    applyOuterGeometry();
+}
+
+void Form1::RedrawAll()
+{
+    m_ui.LVApplications->clear();
+    m_builtinTools = builtinTools(m_services.program);
+    for (int i = 0; i < int(m_builtinTools.size()); ++i) {
+        const ApplicationEntry& tool = m_builtinTools.at(i);
+        const QIcon icon = tool.Icon == QLatin1String(InternIcon) ? builtinIcon(i)
+                                                                  : QIcon(QPixmap(tool.Icon));
+        m_ui.LVApplications->addItem(new QListWidgetItem(icon, tool.Name));
+    }
+}
+
+void Form1::RecupOptions()
+{
+    using namespace Persisted;
+    SettingsStore& store = m_services.store;
+    // Every step that fails says so once and the next step still runs.
+    const auto step = [this](auto&& body) {
+        try {
+            body();
+        } catch (const Failure&) {
+            m_services.messages.show(m_language.text(Language::ReadOptionsError),
+                                     MessageBoxes::OkOnly);
+        }
+    };
+    step([&] { m_language.setBase(toInteger16(read(store, LanguageCode))); });
+    step([&] { m_workingDirectory = read(store, WorkingDir); });
+    if (!m_workingDirectory.isEmpty()) {
+        const QString drive = m_services.volumes.volumeOf(m_workingDirectory);
+        step([&] { m_ui.DrvList->setDrive(drive); });
+        step([&] { m_ui.DirList->setPath(m_workingDirectory); });
+        step([&] { changeDrive(drive); });
+        step([&] { changeDirectory(m_workingDirectory); });
+    } else {
+        m_workingDirectory = m_ui.DirList->path();
+    }
+    step([&] { m_requested.top = toSingle(read(store, Top)); });
+    step([&] { m_requested.left = toSingle(read(store, Left)); });
+    step([&] { m_requested.height = toSingle(read(store, Height)); });
+    step([&] { m_requested.width = toSingle(read(store, Width)); });
+    step([&] { assignSize(m_layout.DirList.height, toSingle(read(store, DirlistHeight))); });
+    step([&] { assignSize(m_layout.File1.height, toSingle(read(store, FilelistHeight))); });
+}
+
+void Form1::InitShell()
+{
+    for (const CaptionStep& caption : ShellCaptions) {
+        const QString name = QLatin1String(caption.element);
+        const QString text = m_language.text(caption.offset);
+        if (auto* menu = findChild<QMenu*>(name))
+            menu->setTitle(text);
+        else if (auto* action = findChild<QAction*>(name))
+            action->setText(text);
+        else if (auto* label = findChild<QLabel*>(name))
+            label->setText(text);
+    }
+}
+
+void Form1::MnuLang_Click(int index)
+{
+    const std::optional<qint16> base = Language::baseForMenuIndex(index);
+    if (!base) {
+        m_services.messages.show(m_language.text(Language::FeatureUnavailable),
+                                 MessageBoxes::OkOnly);
+        return;
+    }
+    m_language.setBase(*base);
+    InitShell();
+}
+
+void Form1::MnuFileExit_Click()
+{
+    if (m_ended)
+        return;
+    using namespace Persisted;
+    SettingsStore& store = m_services.store;
+    try {
+        write(store, LanguageCode, QString::number(m_language.base()));
+        write(store, WorkingDir, m_ui.DirList->path());
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const QRect frame = frameGeometry();
+            write(store, Top, storedText(outerTwips(frame.y(), m_requested.top)));
+            write(store, Left, storedText(outerTwips(frame.x(), m_requested.left)));
+            write(store, Width, storedText(outerTwips(frame.width(), m_requested.width)));
+            write(store, Height, storedText(outerTwips(frame.height(), m_requested.height)));
+        }
+    } catch (const Failure& failure) {
+        // A store that could not be read was reported at start; anything
+        // else the user must hear about before the program ends.
+        if (store.openError().isEmpty())
+            m_services.messages.show(failure.description, MessageBoxes::Critical);
+    }
+    m_ended = true;
+    close();
+    emit ended();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (!m_ended)
+        MnuFileExit_Click();
+    event->accept();
+}
+
+double Form1::dpi() const
+{
+    return logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+}
+
+// The twips of an outer edge or size. While the window still stands where
+// it was asked to, the value asked for is kept, so that saving and restoring
+// never drifts by pixel rounding.
+float Form1::outerTwips(int pixels, float requested) const
+{
+    return twipsToPixels(requested, dpi()) == pixels ? requested : pixelsToTwips(pixels, dpi());
+}
+
+void Form1::applyOuterGeometry()
+{
+    const double d = dpi();
+    // Before the desktop frames the window its frame is not known, so the
+    // outer size goes to the client area for now and is put right in fitFrame().
+    move(twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d));
+    resize(std::max(1, twipsToPixels(m_requested.width, d)),
+           std::max(1, twipsToPixels(m_requested.height, d)));
+    m_framePending = true;
+}
+
+void Form1::fitFrame()
+{
+    if (!m_framePending || !isVisible() || frameGeometry() == geometry())
+        return;
+    m_framePending = false;
+    const double d = dpi();
+    const QRect frame = frameGeometry();
+    resize(std::max(1, twipsToPixels(m_requested.width, d) - (frame.width() - width())),
+           std::max(1, twipsToPixels(m_requested.height, d) - (frame.height() - height())));
+    move(twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d));
+}
+
+void Form1::readWindowSize()
+{
+    const double d = dpi();
+    const QRect frame = frameGeometry();
+    m_layout.outerWidth = outerTwips(frame.width(), m_requested.width);
+    m_layout.outerHeight = outerTwips(frame.height(), m_requested.height);
+    const int menuHeight = menuBar()->isVisible() ? menuBar()->height() : 0;
+    m_layout.clientWidth = pixelsToTwips(width(), d);
+    m_layout.clientHeight = pixelsToTwips(height() - menuHeight, d);
+    m_layout.minimized = isMinimized();
+}
+
+void Form1::Form_Resize()
+{
+    readWindowSize();
+    m_layout.Form_Resize();
+    placeWidgets();
+}
+
+void Form1::placeWidgets()
+{
+    const double d = dpi();
+    const auto place = [d](QWidget* widget, const TwipsRect& r) {
+        widget->setGeometry(twipsToPixels(r.left, d), twipsToPixels(r.top, d),
+                            twipsToPixels(r.width, d), twipsToPixels(r.height, d));
+    };
+    place(m_ui.Label1, m_layout.Label1);
+    place(m_ui.DrvList, m_layout.DrvList);
+    place(m_ui.DirList, m_layout.DirList);
+    place(m_ui.File1, m_layout.File1);
+    place(m_ui.LVApplications, m_layout.LVApplications);
+    place(m_ui.Label2, m_layout.Label2);
+    place(m_ui.Separator1, m_layout.Separator1);
+    place(m_ui.SeparatorV, m_layout.SeparatorV);
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    fitFrame();
+    Form_Resize();
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    fitFrame();
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}

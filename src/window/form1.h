@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// How the pieces meet. main.cpp builds the services (the settings store and
+// the desktop services of platform/) and hands them to Form1. Form1 builds
+// its widgets (Form1Ui) and, while it is created, runs Form_Load: the list
+// of applications, the saved options, the captions. Each event is wired to
+// the class that owns its behaviour: the working-directory panel keeps the
+// drive, directory and file lists in step (launch/), the layout rules work
+// in twips on FormLayout (window/), the language turns string offsets into
+// texts (language/). Closing the window in any way runs MnuFileExit_Click,
+// which saves the options and ends the program.
+
+#include "catalogue/application_entry.h"
+#include "language/language.h"
+#include "window/form1_ui.h"
+#include "window/form_layout.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class MessageBoxes;
+class SettingsStore;
+class Volumes;
+class WorkingDirectoryPanel;
+struct ProgramInfo;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // What the window needs from outside; all of it outlives the window.
+    struct Services {
+        SettingsStore& store;
+        MessageBoxes& messages;
+        const Volumes& volumes;
+        const ProgramInfo& program;
+    };
+
+    explicit Form1(const Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    [[nodiscard]] const Form1Ui& ui() const { return m_ui; }
+    [[nodiscard]] const Language& language() const { return m_language; }
+    [[nodiscard]] const FormLayout& layoutModel() const { return m_layout; }
+    [[nodiscard]] QString workingDirectory() const { return m_workingDirectory; }
+    [[nodiscard]] const QList<ApplicationEntry>& BuiltinTools() const { return m_builtinTools; }
+
+    void RedrawAll();
+    void InitShell();
+    void MnuLang_Click(int index);
+    void MnuFileExit_Click();
+    void Form_Resize();
+
+signals:
+    // The program has saved its options and is ending.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Form_Load();
+    void RecupOptions();
+    void placeWidgets();
+    void applyOuterGeometry();
+    void fitFrame();
+    void readWindowSize();
+    [[nodiscard]] double dpi() const;
+    [[nodiscard]] float outerTwips(int pixels, float requested) const;
+
+    Services m_services;
+    Form1Ui m_ui;
+    WorkingDirectoryPanel* m_panel = nullptr;
+    Language m_language;
+    FormLayout m_layout;
+    QString m_workingDirectory;
+    QList<ApplicationEntry> m_builtinTools;
+
+    // The outer geometry asked for, in twips. It is given to the window once
+    // the desktop has framed it, since only then is the frame's size known.
+    struct OuterGeometry {
+        float left = 0, top = 0, width = 0, height = 0;
+    } m_requested;
+    bool m_framePending = false;
+    bool m_ended = false;
+};

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "window/form1_ui.h"
+
+#include "launch/directory_list.h"
+#include "launch/drive_list.h"
+#include "launch/file_list.h"
+#include "window/splitter_bar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+// The design fonts, or the nearest face installed.
+QFont designFont(const char* family, qreal points, bool italic = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    font.setItalic(italic);
+    return font;
+}
+
+QAction* addItem(QMenu* menu, const QString& name, const char* caption)
+{
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption)
+{
+    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+template <typename W> W* named(W* widget, const char* name, const char* accessibleName = nullptr)
+{
+    widget->setObjectName(QLatin1String(name));
+    if (accessibleName)
+        widget->setAccessibleName(QString::fromLatin1(accessibleName));
+    return widget;
+}
+
+} // namespace
+
+void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
+{
+    window->setObjectName(QStringLiteral("Form1"));
+    window->setWindowTitle(QStringLiteral("TAV menu"));
+    window->setWindowIcon(QIcon(QStringLiteral(":/artwork/durovoz.svg")));
+
+    auto* client = new QWidget(window);
+    client->setObjectName(QStringLiteral("client"));
+    window->setCentralWidget(client);
+
+    // Created back to front, so that the bars end up in front of the lists.
+    Label1 = named(new QLabel(QStringLiteral("Working directory"), client), "Label1");
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setFont(designFont("MS Sans Serif", 9.75));
+    DrvList = named(new DriveList(volumes, client), "DrvList", "Drives");
+    DirList = named(new DirectoryList(client), "DirList", "Directories");
+    File1 = named(new FileList(client), "File1", "Data files");
+    Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");
+    Label2->setFont(designFont("Arial", 9.75, true));
+    LVApplications = named(new QListWidget(client), "LVApplications", "Applications");
+    LVApplications->setViewMode(QListView::IconMode);
+    LVApplications->setIconSize(QSize(32, 32));
+    LVApplications->setResizeMode(QListView::Adjust);
+    LVApplications->setMovement(QListView::Static);
+    LVApplications->setWordWrap(true);
+    LVApplications->setSelectionMode(QAbstractItemView::SingleSelection);
+    LVApplications->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LVApplications->setFont(designFont("Arial", 8.25));
+    Separator1 = named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");
+    SeparatorV = named(new SplitterBar(Qt::Vertical, client), "SeparatorV", "Vertical splitter");
+    Label1->setBuddy(DrvList);
+
+    QMenuBar* bar = window->menuBar();
+    MnuFile = addMenu(bar, "MnuFile", "&File");
+    MnuFileExit = addItem(MnuFile, QStringLiteral("MnuFileExit"), "E&xit");
+
+    MnuOption = addMenu(bar, "MnuOption", "&Options");
+    mnuSetAppl = addItem(MnuOption, QStringLiteral("mnuSetAppl"), "Add &application");
+    MnuOptLang = MnuOption->addMenu(QStringLiteral("&Language"));
+    MnuOptLang->setObjectName(QStringLiteral("MnuOptLang"));
+    static constexpr const char* languages[] = {"&French", "&English", "&Spanish",
+                                                "&German", "&Italian", "&Dutch"};
+    for (int i = 0; i < 6; ++i)
+        MnuLang[i] = addItem(MnuOptLang, QStringLiteral("MnuLang_%1").arg(i), languages[i]);
+    mnuSepar = MnuOption->addSeparator();
+    mnuSepar->setObjectName(QStringLiteral("mnuSepar"));
+    static constexpr const char* properties[] = {"Change &icon", "Change &target", "&Rename",
+                                                 "Remo&ve"};
+    for (int i = 0; i < 4; ++i) {
+        mnuProp[i] = addItem(MnuOption, QStringLiteral("mnuProp_%1").arg(i), properties[i]);
+        mnuProp[i]->setEnabled(false);
+    }
+
+    mnuView = addMenu(bar, "mnuView", "&View");
+    mnuRefresh = addItem(mnuView, QStringLiteral("mnuRefresh"), "&Refresh");
+    mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+
+    mnuH = addMenu(bar, "mnuH", "&Help");
+    MnuHelp[0] = addItem(mnuH, QStringLiteral("MnuHelp_0"), "&Help");
+    MnuHelp[0]->setShortcut(QKeySequence(Qt::Key_F1));
+    MnuHelp[1] = addItem(mnuH, QStringLiteral("MnuHelp_1"), "&About");
+
+    mnuHidden = new QMenu(QStringLiteral("hidden"), window);
+    mnuHidden->setObjectName(QStringLiteral("mnuHidden"));
+    mnuLaunchExplorer = addItem(mnuHidden, QStringLiteral("mnuLaunchExplorer"), "Launch explorer");
+
+    // The menu bar's actions stay reachable by their shortcuts everywhere in the window.
+    for (QAction* action : {mnuRefresh, MnuHelp[0]})
+        action->setShortcutContext(Qt::WindowShortcut);
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class DirectoryList;
+class DriveList;
+class FileList;
+class QAction;
+class QLabel;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class SplitterBar;
+class Volumes;
+
+// The main window's widgets and menus as the window was designed, each
+// named after its role so that every other piece can refer to it.
+struct Form1Ui {
+    QLabel* Label1 = nullptr;
+    DriveList* DrvList = nullptr;
+    DirectoryList* DirList = nullptr;
+    FileList* File1 = nullptr;
+    SplitterBar* Separator1 = nullptr;
+    SplitterBar* SeparatorV = nullptr;
+    QListWidget* LVApplications = nullptr;
+    QLabel* Label2 = nullptr;
+
+    QMenu* MnuFile = nullptr;
+    QAction* MnuFileExit = nullptr;
+    QMenu* MnuOption = nullptr;
+    QAction* mnuSetAppl = nullptr;
+    QMenu* MnuOptLang = nullptr;
+    std::array<QAction*, 6> MnuLang{};
+    QAction* mnuSepar = nullptr;
+    std::array<QAction*, 4> mnuProp{};
+    QMenu* mnuView = nullptr;
+    QAction* mnuRefresh = nullptr;
+    QMenu* mnuH = nullptr;
+    std::array<QAction*, 2> MnuHelp{};
+    QMenu* mnuHidden = nullptr; // never on the menu bar: the directory list's pop-up
+    QAction* mnuLaunchExplorer = nullptr;
+
+    void setupUi(QMainWindow* window, const Volumes& volumes);
+};
