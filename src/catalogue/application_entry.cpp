@@ -28,7 +28,8 @@ QList<ApplicationEntry> builtinTools(const ProgramInfo& program)
         entry.Target = tool.besideProgram
                            ? program.directory + QDir::separator() + QLatin1String(tool.target)
                            : QLatin1String(tool.target);
-        entry.Icon = program.fileBeside(QLatin1String(tool.iconFile)).value_or(QLatin1String(InternIcon));
+        entry.Icon =
+            program.fileBeside(QLatin1String(tool.iconFile)).value_or(QLatin1String(InternIcon));
         entries << entry;
     }
     return entries;

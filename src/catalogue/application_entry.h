@@ -9,9 +9,9 @@ struct ProgramInfo;
 
 // One entry of the application list.
 struct ApplicationEntry {
-    QString Name;   // the list text
-    QString Target; // what is started
-    QString Icon;   // the file whose icon is shown, or "intern" for a built-in picture
+    QString Name;      // the list text
+    QString Target;    // what is started
+    QString Icon;      // the file whose icon is shown, or "intern" for a built-in picture
     qint16 Number = 0; // the number in a custom entry's stored key; 0 for the built-in tools
 
     friend bool operator==(const ApplicationEntry&, const ApplicationEntry&) = default;

@@ -78,13 +78,13 @@ void DirectoryList::setPath(const QString& path)
         throw Failure{Failure::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path)};
 
     QStringList ancestors;
-    for (QDir up(absolute);; ) {
+    for (QDir up(absolute);;) {
         ancestors.prepend(up.absolutePath());
         if (up.isRoot() || !up.cdUp())
             break;
     }
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 
     clear();
     m_entries.clear();
@@ -92,8 +92,8 @@ void DirectoryList::setPath(const QString& path)
     m_ancestorRows = int(ancestors.size());
     int depth = 0;
     for (const QString& ancestor : std::as_const(ancestors)) {
-        const QString name = depth == 0 ? QDir::toNativeSeparators(ancestor)
-                                        : QFileInfo(ancestor).fileName();
+        const QString name =
+            depth == 0 ? QDir::toNativeSeparators(ancestor) : QFileInfo(ancestor).fileName();
         auto* item = new QListWidgetItem(folderIcon(true), name, this);
         item->setData(DepthRole, depth++);
         m_entries << QDir::toNativeSeparators(ancestor);
@@ -154,5 +154,6 @@ void DirectoryList::keyReleaseEvent(QKeyEvent* event)
 void DirectoryList::mouseReleaseEvent(QMouseEvent* event)
 {
     QListWidget::mouseReleaseEvent(event);
-    emit mouseReleased(buttonValue(event->button()), event->modifiers(), event->position().toPoint());
+    emit mouseReleased(buttonValue(event->button()), event->modifiers(),
+                       event->position().toPoint());
 }

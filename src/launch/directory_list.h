@@ -37,6 +37,6 @@ private:
     void openEntry(QListWidgetItem* item);
 
     QString m_path;
-    QStringList m_entries; // full paths, row order
+    QStringList m_entries;  // full paths, row order
     int m_ancestorRows = 0; // rows from the root to the opened directory
 };

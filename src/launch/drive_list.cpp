@@ -6,7 +6,8 @@
 
 #include <QSignalBlocker>
 
-DriveList::DriveList(const Volumes& volumes, QWidget* parent) : QComboBox(parent), m_volumes(volumes)
+DriveList::DriveList(const Volumes& volumes, QWidget* parent)
+    : QComboBox(parent), m_volumes(volumes)
 {
     refreshVolumes();
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::changed);

@@ -38,10 +38,9 @@ void FileList::refresh()
         QDirIterator it(QDir::fromNativeSeparators(m_path), QDir::Files);
         while (it.hasNext()) {
             const QString name = it.nextFileInfo().fileName();
-            const bool matches = std::any_of(m_matchers.cbegin(), m_matchers.cend(),
-                                             [&](const QRegularExpression& re) {
-                                                 return re.match(name).hasMatch();
-                                             });
+            const bool matches = std::any_of(
+                m_matchers.cbegin(), m_matchers.cend(),
+                [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
             if (matches)
                 names << name;
         }

@@ -13,8 +13,9 @@ void changeDrive(const QString& root)
     if (root.isEmpty())
         throw Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")};
     if (::access(QFile::encodeName(root).constData(), R_OK | X_OK) != 0)
-        throw Failure{Failure::DeviceUnavailable,
-                      QStringLiteral("Device unavailable: %1").arg(Failure::fromErrno(errno).description)};
+        throw Failure{
+            Failure::DeviceUnavailable,
+            QStringLiteral("Device unavailable: %1").arg(Failure::fromErrno(errno).description)};
 }
 
 void changeDirectory(const QString& path)

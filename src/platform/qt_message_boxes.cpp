@@ -22,7 +22,8 @@ void QtMessageBoxes::show(const QString& text, int flags, const std::optional<QS
         break;
     }
     QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(icon, title.value_or(QLatin1String(ProgramInfo::Title)), shown, QMessageBox::Ok,
                     m_parent.data());
     box.setTextFormat(Qt::PlainText);

@@ -35,12 +35,11 @@ QStringList MountedVolumes::roots() const
         const QByteArray type = volume.fileSystemType();
         if (!volume.isValid() || type.isEmpty())
             continue;
-        static const QByteArrayList pseudo = {"proc",     "sysfs",     "devtmpfs", "devpts",
-                                              "cgroup",   "cgroup2",   "securityfs", "pstore",
-                                              "debugfs",  "tracefs",   "configfs", "fusectl",
-                                              "mqueue",   "hugetlbfs", "binfmt_misc", "autofs",
-                                              "bpf",      "efivarfs",  "nsfs",     "rpc_pipefs",
-                                              "squashfs", "ramfs",     "overlay",  "tmpfs"};
+        static const QByteArrayList pseudo = {
+            "proc",       "sysfs",      "devtmpfs",    "devpts",  "cgroup",   "cgroup2",
+            "securityfs", "pstore",     "debugfs",     "tracefs", "configfs", "fusectl",
+            "mqueue",     "hugetlbfs",  "binfmt_misc", "autofs",  "bpf",      "efivarfs",
+            "nsfs",       "rpc_pipefs", "squashfs",    "ramfs",   "overlay",  "tmpfs"};
         const bool isRoot = volume.rootPath() == QLatin1String("/");
         if (!isRoot && pseudo.contains(type))
             continue;

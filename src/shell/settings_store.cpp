@@ -29,7 +29,10 @@ constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS settings ("
 // One prepared statement, finalised however the scope is left.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    Statement(sqlite3* db, const char* sql)
+    {
+        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -155,7 +158,8 @@ QString SettingsStore::getSetting(const QString& app, const QString& section, co
 {
     if (!openExisting())
         return fallback;
-    Statement query(m_db, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
+    Statement query(m_db,
+                    "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
     if (!query.ok())
         return fallback;
     query.bind(1, app);

@@ -23,7 +23,8 @@ double toNumber(const QString& text)
 qint16 toInteger16(const QString& text)
 {
     const double rounded = std::nearbyint(toNumber(text)); // default mode: halves to even
-    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
+    if (rounded < std::numeric_limits<qint16>::min() ||
+        rounded > std::numeric_limits<qint16>::max())
         throw Failure{Failure::Overflow, QStringLiteral("Overflow")};
     return qint16(rounded);
 }

@@ -28,12 +28,11 @@
 
 #include <cmath>
 
-Form1::Form1(const Services& services, QWidget* parent)
-    : QMainWindow(parent), m_services(services)
+Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m_services(services)
 {
     m_ui.setupUi(this, services.volumes);
-    m_panel = new WorkingDirectoryPanel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1,
-                                        services.volumes, this);
+    m_panel = new WorkingDirectoryPanel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, services.volumes,
+                                        this);
     m_ui.File1->setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
     try {
         // The lists start where the process starts, as a fresh directory list does.
@@ -77,8 +76,8 @@ void Form1::RedrawAll()
     m_builtinTools = builtinTools(m_services.program);
     for (int i = 0; i < int(m_builtinTools.size()); ++i) {
         const ApplicationEntry& tool = m_builtinTools.at(i);
-        const QIcon icon = tool.Icon == QLatin1String(InternIcon) ? builtinIcon(i)
-                                                                  : QIcon(QPixmap(tool.Icon));
+        const QIcon icon =
+            tool.Icon == QLatin1String(InternIcon) ? builtinIcon(i) : QIcon(QPixmap(tool.Icon));
         m_ui.LVApplications->addItem(new QListWidgetItem(icon, tool.Name));
     }
 }

@@ -77,7 +77,8 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     LVApplications->setSelectionMode(QAbstractItemView::SingleSelection);
     LVApplications->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LVApplications->setFont(designFont("Arial", 8.25));
-    Separator1 = named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");
+    Separator1 =
+        named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");
     SeparatorV = named(new SplitterBar(Qt::Vertical, client), "SeparatorV", "Vertical splitter");
     Label1->setBuddy(DrvList);
 

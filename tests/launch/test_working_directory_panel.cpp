@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "fixed_volumes.h"
+#include "launch/directory_list.h"
+#include "launch/drive_list.h"
+#include "launch/file_list.h"
+#include "launch/working_directory_panel.h"
+#include "platform/failure.h"
+#include "test_environment.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QStringList texts(const QListWidget& list)
+{
+    QStringList result;
+    for (int i = 0; i < list.count(); ++i)
+        result << list.item(i)->text();
+    return result;
+}
+} // namespace
+
+class TestWorkingDirectoryPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void directoryListShowsAncestorsThenSubdirectories();
+    void openingByDoubleClickOrEnter();
+    void badPathFailsAndKeepsTheList();
+    void fileListMatchesPatternsWithoutCase();
+    void panelFollowsTheDirectoryList();
+    void unreadableDriveReturnsSilently();
+};
+
+void TestWorkingDirectoryPanel::directoryListShowsAncestorsThenSubdirectories()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    for (const char* sub : {"beta", "Alpha", "gamma", ".hidden"})
+        env.makeDirectory(QStringLiteral("data/") + QLatin1String(sub));
+    env.writeFile("data/file.deg");
+    DirectoryList list;
+    QSignalSpy changed(&list, &DirectoryList::changed);
+    list.setPath(data + "/");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(list.path(), data);
+    const QStringList all = texts(list);
+    const int ancestors = data.count('/') + 1; // "/" and each directory below it
+    QCOMPARE(all.first(), QStringLiteral("/"));
+    QCOMPARE(all.mid(ancestors - 1), (QStringList{"data", "Alpha", "beta", "gamma"}));
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(list.entry(-1), data);
+    QCOMPARE(list.entry(-2), env.root());
+    QCOMPARE(list.entry(0), data + "/Alpha");
+    QCOMPARE(list.entry(2), data + "/gamma");
+    QCOMPARE(list.entry(3), QString());
+    // A click only highlights.
+    list.setCurrentRow(ancestors + 1);
+    QCOMPARE(list.listIndex(), 1);
+    QCOMPARE(list.path(), data);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestWorkingDirectoryPanel::openingByDoubleClickOrEnter()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    env.makeDirectory("data/sub");
+    DirectoryList list;
+    list.resize(300, 400);
+    list.show();
+    list.setPath(data);
+    QSignalSpy changed(&list, &DirectoryList::changed);
+    const int subRow = list.count() - 1;
+    const QRect rect = list.visualItemRect(list.item(subRow));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(changed.count(), 0);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(list.path(), data + "/sub");
+    QCOMPARE(changed.count(), 1);
+    list.setCurrentRow(list.count() - 2); // the parent, "data"
+    QTest::keyClick(&list, Qt::Key_Return);
+    QCOMPARE(list.path(), data);
+}
+
+void TestWorkingDirectoryPanel::badPathFailsAndKeepsTheList()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    const QString file = env.writeFile("data/plain.txt");
+    DirectoryList list;
+    list.setPath(data);
+    const QStringList before = texts(list);
+    for (const QString& bad : {env.root() + "/missing", file, QString()}) {
+        QVERIFY_THROWS_EXCEPTION(Failure, list.setPath(bad));
+        QCOMPARE(list.path(), data);
+        QCOMPARE(texts(list), before);
+    }
+}
+
+void TestWorkingDirectoryPanel::fileListMatchesPatternsWithoutCase()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    for (const char* name :
+         {"SAMPLE.DEG", "plot.eps", "b.Prn", "notes.txt", ".hidden.deg", "deg", "x.degree"})
+        env.writeFile(QStringLiteral("data/") + QLatin1String(name));
+    env.makeDirectory("data/folder.deg");
+    FileList files;
+    files.setPattern("*.deg;*.prn;*.eps");
+    files.setPath(data);
+    QCOMPARE(texts(files), (QStringList{"b.Prn", "plot.eps", "SAMPLE.DEG"}));
+    QCOMPARE(files.fileName(), QString());
+    files.setCurrentRow(2);
+    QCOMPARE(files.fileName(), QStringLiteral("SAMPLE.DEG"));
+    env.writeFile("data/added.deg");
+    QCOMPARE(files.count(), 3); // not before a refresh
+    files.refresh();
+    QCOMPARE(texts(files).first(), QStringLiteral("added.deg"));
+}
+
+void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    env.writeFile("data/one.deg");
+    const QString other = env.makeDirectory("other");
+    FixedVolumes volumes({"/", env.root()});
+    DriveList drives(volumes);
+    DirectoryList directories;
+    FileList files;
+    files.setPattern("*.deg");
+    WorkingDirectoryPanel panel(drives, directories, files, volumes);
+    directories.setPath(data);
+    QCOMPARE(files.path(), data);
+    QCOMPARE(texts(files), QStringList{"one.deg"});
+    QCOMPARE(drives.drive(), env.root()); // the selector follows the volume
+    // Choosing "/" and then the test volume again comes back where it was.
+    drives.setDrive("/");
+    QCOMPARE(directories.path(), QStringLiteral("/"));
+    drives.setDrive(env.root());
+    QCOMPARE(directories.path(), data);
+    // Any key released in the directory list re-reads the file list.
+    env.writeFile("data/two.deg");
+    QTest::keyClick(&directories, Qt::Key_A);
+    QCOMPARE(files.count(), 2);
+    directories.setPath(other);
+    QCOMPARE(files.count(), 0);
+}
+
+void TestWorkingDirectoryPanel::unreadableDriveReturnsSilently()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    const QString gone = env.root() + "/unmounted";
+    FixedVolumes volumes({"/", env.root(), gone});
+    DriveList drives(volumes);
+    DirectoryList directories;
+    FileList files;
+    WorkingDirectoryPanel panel(drives, directories, files, volumes);
+    directories.setPath(data);
+    drives.setCurrentIndex(drives.findText(gone)); // as the user would pick it
+    QCOMPARE(drives.drive(), env.root());
+    QCOMPARE(directories.path(), data);
+}
+
+QTEST_MAIN(TestWorkingDirectoryPanel)
+#include "test_working_directory_panel.moc"

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "platform/failure.h"
+#include "shell/persisted_values.h"
+#include "shell/settings_store.h"
+#include "test_environment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void missingValuesGiveTheDefault();
+    void namesCompareWithoutCase_data();
+    void namesCompareWithoutCase();
+    void replacingKeepsThePlace();
+    void getAllSettingsOfEmptyOrMissingSections();
+    void deleteSettingOfMissingKeyFails();
+    void createdOnFirstWriteWithPrivateMode();
+    void usesXdgConfigHome();
+    void unreadableFileIsReportedAndLeftAlone();
+    void secondInstanceSeesWritesAndWaitsForLocks();
+    void applicationKeys_data();
+    void applicationKeys();
+};
+
+void TestSettingsStore::missingValuesGiveTheDefault()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    QCOMPARE(store.getSetting("DURovoz", "Language", "Code", "1000"), QStringLiteral("1000"));
+    QCOMPARE(store.getSetting("DURovoz", "DURovoz", "WorkingDir"), QString());
+    QVERIFY(store.getAllSettings("DUROVOZ", "APPLICATIONS").isEmpty());
+    QVERIFY2(!QFile::exists(env.settingsPath()), "reading must not create the store");
+    QVERIFY(store.openError().isEmpty());
+}
+
+void TestSettingsStore::namesCompareWithoutCase_data()
+{
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("read");
+    QTest::newRow("working directory") << QStringList{"DURovoz", "DUROVOZ", "WorkingDir"}
+                                       << QStringList{"DURovoz", "DURovoz", "WorkingDir"};
+    QTest::newRow("applications") << QStringList{"DUROVOZ", "Applications", "APP03"}
+                                  << QStringList{"DUROVOZ", "APPLICATIONS", "APP03"};
+    QTest::newRow("list heights") << QStringList{"DUROvoz", "DUROvoz", "DirlistHeight"}
+                                  << QStringList{"durovoz", "durovoz", "DIRLISTHEIGHT"};
+}
+
+void TestSettingsStore::namesCompareWithoutCase()
+{
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, read);
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    store.saveSetting(written[0], written[1], written[2], "value");
+    QCOMPARE(store.getSetting(read[0], read[1], read[2], "default"), QStringLiteral("value"));
+    const auto pairs = store.getAllSettings(read[0], read[1]);
+    QCOMPARE(pairs.size(), 1);
+    QCOMPARE(pairs[0].second, QStringLiteral("value"));
+}
+
+void TestSettingsStore::replacingKeepsThePlace()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    store.saveSetting("DUROVOZ", "Applications", "APP01", "1;a;a;a");
+    store.saveSetting("DUROVOZ", "Applications", "APP02", "2;b;b;b");
+    store.saveSetting("DUROVOZ", "Applications", "APP03", "3;c;c;c");
+    store.saveSetting("DUROVOZ", "APPLICATIONS", "app01", "1;a;renamed;a");
+    const SettingsStore::Pairs expected{
+        {"APP01", "1;a;renamed;a"}, {"APP02", "2;b;b;b"}, {"APP03", "3;c;c;c"}};
+    QCOMPARE(store.getAllSettings("DUROVOZ", "APPLICATIONS"), expected);
+    // A new key goes last, also once an earlier one was deleted and re-added.
+    store.deleteSetting("DUROVOZ", "Applications", "APP02");
+    store.saveSetting("DUROVOZ", "Applications", "APP02", "2;new;new;new");
+    const auto pairs = store.getAllSettings("DUROVOZ", "APPLICATIONS");
+    QCOMPARE(pairs.last().first, QStringLiteral("APP02"));
+    // Another program instance reads the same order.
+    SettingsStore other(env.settingsPath());
+    QCOMPARE(other.getAllSettings("durovoz", "applications"), pairs);
+}
+
+void TestSettingsStore::getAllSettingsOfEmptyOrMissingSections()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    store.saveSetting("DUROVOZ", "Applications", "APP01", "1;a;a;a");
+    QVERIFY(store.getAllSettings("DUROVOZ", "Never").isEmpty());
+    store.deleteSetting("DUROVOZ", "Applications", "APP01");
+    QVERIFY(store.getAllSettings("DUROVOZ", "APPLICATIONS").isEmpty());
+}
+
+void TestSettingsStore::deleteSettingOfMissingKeyFails()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    QVERIFY_THROWS_EXCEPTION(Failure, store.deleteSetting("DUROVOZ", "Applications", "APP09"));
+    store.saveSetting("DUROVOZ", "Applications", "APP01", "x");
+    QVERIFY_THROWS_EXCEPTION(Failure, store.deleteSetting("DUROVOZ", "Applications", "APP09"));
+    QCOMPARE(store.getSetting("DUROVOZ", "Applications", "APP01"), QStringLiteral("x"));
+}
+
+void TestSettingsStore::createdOnFirstWriteWithPrivateMode()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    store.saveSetting("DURovoz", "Language", "Code", "3000");
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(env.settingsPath()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0600u);
+    QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "Language", "Code"),
+             QStringLiteral("3000"));
+}
+
+void TestSettingsStore::usesXdgConfigHome()
+{
+    TestEnvironment env;
+    QCOMPARE(SettingsStore::defaultPath(), env.settingsPath());
+    env.setVariable("XDG_CONFIG_HOME", QString());
+    QCOMPARE(SettingsStore::defaultPath(), env.home() + "/.config/durovoz/settings.sqlite");
+}
+
+void TestSettingsStore::unreadableFileIsReportedAndLeftAlone()
+{
+    TestEnvironment env;
+    const QByteArray garbage("this is not a database, but somebody's notes\n");
+    env.writeFile("config/durovoz/settings.sqlite", garbage);
+    SettingsStore store(env.settingsPath());
+    QVERIFY(!store.openError().isEmpty());
+    QCOMPARE(store.getSetting("DURovoz", "Language", "Code", "1000"), QStringLiteral("1000"));
+    QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "0"));
+    QFile file(env.settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+void TestSettingsStore::secondInstanceSeesWritesAndWaitsForLocks()
+{
+    TestEnvironment env;
+    SettingsStore first(env.settingsPath());
+    first.saveSetting("DURovoz", "DUROVOZ", "Top", "100");
+    // Another process holds the write lock for half a second; a write of
+    // ours in the meantime waits for it instead of failing.
+    QProcess locker;
+    locker.start("sh", {"-c",
+                        "{ echo \"BEGIN IMMEDIATE; UPDATE settings SET value = '200'"
+                        " WHERE key = 'Top'; SELECT 'locked';\"; sleep 0.5;"
+                        " echo 'COMMIT;'; } | sqlite3 \"$0\"",
+                        env.settingsPath()});
+    QVERIFY(locker.waitForStarted());
+    QVERIFY(locker.waitForReadyRead(5000));
+    if (!locker.readAllStandardOutput().contains("locked"))
+        QSKIP("the sqlite3 command-line program is not installed");
+    SettingsStore second(env.settingsPath());
+    second.saveSetting("DURovoz", "DUROVOZ", "Left", "50");
+    QVERIFY(locker.waitForFinished(5000));
+    QCOMPARE(first.getSetting("DURovoz", "DUROVOZ", "Top"), QStringLiteral("200"));
+    QCOMPARE(first.getSetting("DURovoz", "DUROVOZ", "Left"), QStringLiteral("50"));
+}
+
+void TestSettingsStore::applicationKeys_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("1") << 1 << "APP01";
+    QTest::newRow("5") << 5 << "APP05";
+    QTest::newRow("12") << 12 << "APP12";
+    QTest::newRow("100") << 100 << "APP100";
+    QTest::newRow("1000") << 1000 << "APP1000";
+}
+
+void TestSettingsStore::applicationKeys()
+{
+    QFETCH(int, number);
+    QFETCH(QString, key);
+    QCOMPARE(Persisted::applicationKey(number), key);
+}
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "test_settings_store.moc"

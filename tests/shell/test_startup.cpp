@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: MIT
+#include "fixed_volumes.h"
+#include "launch/directory_list.h"
+#include "launch/drive_list.h"
+#include "launch/file_list.h"
+#include "platform/program_info.h"
+#include "recording_message_boxes.h"
+#include "shell/settings_store.h"
+#include "test_environment.h"
+#include "window/form1.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// One program run: the window with recording fakes, over a private store.
+struct Run {
+    explicit Run(const TestEnvironment& env)
+        : store(env.settingsPath()),
+          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
+          window({store, messages, volumes, program})
+    {
+    }
+    [[nodiscard]] QString saved(const char* section, const char* key) const
+    {
+        return store.getSetting("DURovoz", section, key, "<absent>");
+    }
+    [[nodiscard]] QString caption(const char* name) const
+    {
+        const QString objectName = QLatin1String(name);
+        if (auto* menu = window.findChild<QMenu*>(objectName))
+            return menu->title();
+        if (auto* action = window.findChild<QAction*>(objectName))
+            return action->text();
+        return window.findChild<QLabel*>(objectName)->text();
+    }
+
+    SettingsStore store;
+    RecordingMessageBoxes messages;
+    FixedVolumes volumes;
+    ProgramInfo program;
+    Form1 window;
+};
+
+void seed(const TestEnvironment& env, const QList<std::array<const char*, 3>>& values)
+{
+    SettingsStore store(env.settingsPath());
+    for (const auto& [section, key, value] : values)
+        store.saveSetting("DURovoz", section, key, value);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStart();
+    void savedOptionsAreRestored();
+    void badStoredValuesOneMessagePerStep_data();
+    void badStoredValuesOneMessagePerStep();
+    void letterCodeGivesFrench();
+    void unknownLanguageNumberFallsBackToEnglish();
+    void languageSwitching();
+    void exitSavesTheOptions();
+    void exitWhileMaximisedKeepsGeometry();
+    void closingSavesOnceAndEnds();
+    void unreadableStoreIsReported();
+};
+
+void TestStartup::firstStart()
+{
+    TestEnvironment env;
+    const QString start = env.makeDirectory("start");
+    QDir::setCurrent(start);
+    Run run(env);
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(run.window.language().base(), qint16(1000));
+    QCOMPARE(run.window.workingDirectory(), start);
+    QCOMPARE(run.window.ui().DirList->path(), start);
+    QCOMPARE(run.window.layoutModel().DirList.height, 990.0f);
+    QCOMPARE(run.window.layoutModel().File1.height, 1065.0f);
+    QCOMPARE(run.window.windowTitle(), QStringLiteral("TAV menu"));
+    QCOMPARE(run.caption("MnuFile"), QStringLiteral("&File"));
+    QCOMPARE(run.caption("MnuFileExit"), QStringLiteral("E&xit"));
+    QCOMPARE(run.caption("mnuSetAppl"), QStringLiteral("&Add a custom application"));
+    QCOMPARE(run.caption("Label1"), QStringLiteral("Working directory"));
+    QCOMPARE(run.caption("mnuView"), QStringLiteral("&View"));
+    QCOMPARE(run.caption("mnuRefresh"), QStringLiteral("&Refresh"));
+    QCOMPARE(run.caption("Label2"), QStringLiteral("ZAReraz 2.1.3"));
+    QCOMPARE(run.window.ui().mnuRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(run.window.ui().MnuHelp[0]->shortcut(), QKeySequence(Qt::Key_F1));
+    for (QAction* property : run.window.ui().mnuProp)
+        QVERIFY(!property->isEnabled());
+    QCOMPARE(run.window.ui().LVApplications->count(), 6);
+    QCOMPARE(run.window.ui().LVApplications->item(5)->text(), QStringLiteral("ZAVerodu"));
+    QVERIFY(!QFile::exists(env.settingsPath()));
+    // Outer size at 96 dpi: 6900 x 5800 twips.
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QCOMPARE(run.window.frameGeometry().size(), QSize(460, 387));
+}
+
+void TestStartup::savedOptionsAreRestored()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("DATA");
+    env.writeFile("DATA/sample.deg");
+    seed(env, {{"Language", "Code", "3000"},
+               {"DUROVOZ", "WorkingDir", qPrintable(data)},
+               {"DUROVOZ", "Top", "150"},
+               {"DUROVOZ", "Left", "300"},
+               {"DUROVOZ", "Width", "9000"},
+               {"DUROVOZ", "Height", "6000"},
+               {"DUROvoz", "DirlistHeight", "1200"},
+               {"DUROvoz", "FilelistHeight", "800"}});
+    Run run(env);
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(run.window.language().base(), qint16(3000));
+    QCOMPARE(run.caption("Label1"), QStringLiteral("Arbeitsverzeichnis"));
+    QCOMPARE(run.window.ui().DrvList->drive(), env.root());
+    QCOMPARE(run.window.ui().DirList->path(), data);
+    QCOMPARE(run.window.ui().File1->path(), data);
+    QCOMPARE(run.window.ui().File1->count(), 1);
+    QCOMPARE(QDir::currentPath(), data);
+    QCOMPARE(run.window.workingDirectory(), data);
+    QCOMPARE(run.window.layoutModel().DirList.height, 1200.0f);
+    QCOMPARE(run.window.layoutModel().File1.height, 800.0f);
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QCOMPARE(run.window.frameGeometry(), QRect(20, 10, 600, 400));
+    // The application list starts below the saved file list height.
+    QCOMPARE(run.window.layoutModel().LVApplications.top, 1400.0f);
+}
+
+void TestStartup::badStoredValuesOneMessagePerStep_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("height") << "DUROVOZ"
+                            << "Height"
+                            << "tall" << 1;
+    QTest::newRow("list height") << "DUROVOZ"
+                                 << "DirlistHeight"
+                                 << "" << 1;
+    QTest::newRow("vanished directory") << "DUROVOZ"
+                                        << "WorkingDir"
+                                        << "<root>/gone" << 2;
+    QTest::newRow("code overflows") << "Language"
+                                    << "Code"
+                                    << "99999" << 1;
+}
+
+void TestStartup::badStoredValuesOneMessagePerStep()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, messages);
+    TestEnvironment env;
+    const QString start = env.makeDirectory("start");
+    QDir::setCurrent(start);
+    value.replace("<root>", env.root());
+    seed(env, {{"Language", "Code", "1000"},
+               {"DUROVOZ", "Height", "6000"},
+               {qPrintable(section), qPrintable(key), qPrintable(value)}});
+    Run run(env);
+    QCOMPARE(run.messages.messages.size(), messages);
+    for (const auto& message : run.messages.messages) {
+        QCOMPARE(message.flags, 0);
+        QVERIFY(!message.title);
+        QVERIFY(message.text == "An error occured when reading INI file" ||
+                message.text == "Une erreur est survenue en lisant le fichier INI");
+    }
+    // The failing step keeps its design value; the others still apply.
+    QCOMPARE(run.window.layoutModel().DirList.height, key == "DirlistHeight" ? 990.0f : 990.0f);
+    QCOMPARE(run.window.ui().DirList->path(), start);
+    QCOMPARE(QDir::currentPath(), start);
+    if (key == "WorkingDir")
+        QCOMPARE(run.window.workingDirectory(), value); // stale until the next launch
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QCOMPARE(run.window.frameGeometry().height(), key == "Height" ? 387 : 400);
+}
+
+void TestStartup::letterCodeGivesFrench()
+{
+    TestEnvironment env;
+    seed(env, {{"Language", "Code", "EN"}});
+    Run run(env);
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages[0].text,
+             QStringLiteral("Une erreur est survenue en lisant le fichier INI"));
+    QCOMPARE(run.window.language().base(), qint16(0));
+    QCOMPARE(run.caption("MnuFile"), QStringLiteral("&Fichier"));
+}
+
+void TestStartup::unknownLanguageNumberFallsBackToEnglish()
+{
+    TestEnvironment env;
+    seed(env, {{"Language", "Code", "2000"}});
+    Run run(env);
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(run.window.language().base(), qint16(1000));
+    QCOMPARE(run.caption("MnuFile"), QStringLiteral("&File"));
+}
+
+void TestStartup::languageSwitching()
+{
+    TestEnvironment env;
+    Run run(env);
+    run.window.ui().MnuLang[0]->trigger();
+    QCOMPARE(run.caption("MnuLang_0"), QStringLiteral("&Français"));
+    QCOMPARE(run.caption("MnuLang_3"), QStringLiteral("A&llemand"));
+    QCOMPARE(run.caption("MnuLang_4"), QStringLiteral("&Italian"));
+    QCOMPARE(run.caption("MnuLang_5"), QStringLiteral("&Dutch"));
+    QCOMPARE(run.caption("mnuSetAppl"), QStringLiteral("&A&jouter une application"));
+    QCOMPARE(run.caption("Label1"), QStringLiteral("Répertoire de travail"));
+    QCOMPARE(run.caption("mnuView"), QStringLiteral("&View"));
+    QCOMPARE(run.caption("mnuLaunchExplorer"), QStringLiteral("Ouvrir dans l'explorateur"));
+    run.window.ui().MnuLang[5]->trigger();
+    QCOMPARE(run.caption("Label1"), QStringLiteral("Werk-directory"));
+    QCOMPARE(run.caption("mnuProp_0"), QStringLiteral("Change &icon"));
+    run.window.ui().MnuLang[3]->trigger();
+    QCOMPARE(run.caption("MnuLang_3"), QStringLiteral("&Deutch"));
+    QVERIFY(run.messages.messages.isEmpty());
+    // Spanish and Italian are refused in the current language.
+    run.window.ui().MnuLang[2]->trigger();
+    run.window.ui().MnuLang[4]->trigger();
+    QCOMPARE(run.messages.messages.size(), 2);
+    QCOMPARE(run.messages.messages[0].text,
+             QStringLiteral("Funktion in dieser Version nicht vorhanden"));
+    QCOMPARE(run.messages.messages[0].flags, 0);
+    QVERIFY(!run.messages.messages[0].title);
+    QCOMPARE(run.window.language().base(), qint16(3000));
+    QCOMPARE(run.caption("MnuFile"), QStringLiteral("&Datei"));
+    // Nothing reaches the store before the program ends.
+    QCOMPARE(run.saved("Language", "Code"), QStringLiteral("<absent>"));
+    run.window.MnuFileExit_Click();
+    QCOMPARE(run.saved("Language", "Code"), QStringLiteral("3000"));
+}
+
+void TestStartup::exitSavesTheOptions()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    const QString elsewhere = env.makeDirectory("data/elsewhere");
+    seed(env, {{"DUROVOZ", "WorkingDir", qPrintable(data)}});
+    Run run(env);
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    run.window.ui().DirList->setPath(elsewhere);
+    run.window.setGeometry(30, 45, 500, 400);
+    QTRY_COMPARE(run.window.frameGeometry(), QRect(30, 45, 500, 400));
+    run.window.MnuFileExit_Click();
+    QCOMPARE(run.saved("Language", "Code"), QStringLiteral("1000"));
+    // The directory list's path, not the working directory read at start.
+    QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), elsewhere);
+    QCOMPARE(run.saved("DUROVOZ", "Top"), QStringLiteral("675"));
+    QCOMPARE(run.saved("DUROVOZ", "Left"), QStringLiteral("450"));
+    QCOMPARE(run.saved("DUROVOZ", "Width"), QStringLiteral("7500"));
+    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));
+    // Exit does not save the list heights.
+    QCOMPARE(run.saved("DUROVOZ", "DirlistHeight"), QStringLiteral("<absent>"));
+}
+
+void TestStartup::exitWhileMaximisedKeepsGeometry()
+{
+    TestEnvironment env;
+    seed(env, {{"DUROVOZ", "Width", "8000"}, {"DUROVOZ", "Top", "90"}});
+    Run run(env);
+    run.window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    run.window.MnuLang_Click(5);
+    run.window.MnuFileExit_Click();
+    QCOMPARE(run.saved("Language", "Code"), QStringLiteral("5000"));
+    QCOMPARE(run.saved("DUROVOZ", "Width"), QStringLiteral("8000"));
+    QCOMPARE(run.saved("DUROVOZ", "Top"), QStringLiteral("90"));
+    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("<absent>"));
+    QVERIFY(run.saved("DUROVOZ", "WorkingDir") != QStringLiteral("<absent>"));
+}
+
+void TestStartup::closingSavesOnceAndEnds()
+{
+    TestEnvironment env;
+    Run run(env);
+    QSignalSpy ended(&run.window, &Form1::ended);
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    run.window.close();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!run.window.isVisible());
+    QCOMPARE(run.saved("DUROVOZ", "Width"), QStringLiteral("6900"));
+    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("5800"));
+    // Exit after the end does not save or end again.
+    SettingsStore(env.settingsPath()).saveSetting("DURovoz", "Language", "Code", "0");
+    run.window.ui().MnuFileExit->trigger();
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(run.saved("Language", "Code"), QStringLiteral("0"));
+}
+
+void TestStartup::unreadableStoreIsReported()
+{
+    TestEnvironment env;
+    env.writeFile("config/durovoz/settings.sqlite", "not a database");
+    Run run(env);
+    QCOMPARE(run.messages.messages.size(), 1);
+    QVERIFY(run.messages.messages[0].text.contains(env.settingsPath()));
+    QCOMPARE(run.messages.messages[0].flags, 48);
+    QCOMPARE(run.window.language().base(), qint16(1000));
+    run.window.MnuFileExit_Click(); // reported once at start, not again at exit
+    QCOMPARE(run.messages.messages.size(), 1);
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
