@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/application_record.h"
+
+#include "platform/failure.h"
+#include "shell/persisted_values.h"
+#include "shell/stored_number.h"
+
+#include <QStringList>
+
+ApplicationEntry ApplicationRecord::parse(const QString& value)
+{
+    const QStringList parts = value.split(Separator);
+    if (parts.size() < 4)
+        throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
+    ApplicationEntry entry;
+    entry.Number = toInteger16(parts.at(0));
+    entry.Target = parts.at(1);
+    entry.Name = parts.at(2);
+    entry.Icon = parts.at(3);
+    return entry;
+}
+
+QString ApplicationRecord::format(const ApplicationEntry& entry)
+{
+    return QString::number(entry.Number) + Separator + entry.Target + Separator + entry.Name +
+           Separator + entry.Icon;
+}
+
+bool ApplicationRecord::canHold(const QString& field)
+{
+    return !field.contains(Separator);
+}
+
+QString ApplicationRecord::key(int number)
+{
+    return Persisted::applicationKey(number);
+}
