@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// GIO first: its headers use names that Qt defines as macros.
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include "platform/gio_file_icons.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+template <typename T> struct GObjectDeleter {
+    void operator()(T* object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+template <typename T> using GPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+
+struct GFreeDeleter {
+    void operator()(void* memory) const { g_free(memory); }
+};
+using GString = std::unique_ptr<char, GFreeDeleter>;
+
+QString fromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QIcon iconFromFile(const QString& path)
+{
+    QIcon icon(path);
+    // A file icon loads lazily; asking for its sizes makes it read the file.
+    if (icon.isNull() || (icon.availableSizes().isEmpty() && icon.pixmap(FileIcons::Size).isNull()))
+        return {};
+    return icon;
+}
+
+// A GIcon as a QIcon: a named icon from the theme, an icon file as it is.
+QIcon toQIcon(GIcon* icon)
+{
+    if (!icon)
+        return {};
+    if (G_IS_THEMED_ICON(icon)) {
+        const gchar* const* names = g_themed_icon_get_names(G_THEMED_ICON(icon));
+        for (; names && *names; ++names) {
+            const QString name = QString::fromUtf8(*names);
+            // A themed name may also be an absolute file, as desktop entries allow.
+            if (QDir::isAbsolutePath(name)) {
+                if (QIcon file = iconFromFile(name); !file.isNull())
+                    return file;
+                continue;
+            }
+            if (QIcon::hasThemeIcon(name))
+                return QIcon::fromTheme(name);
+        }
+        return {};
+    }
+    if (G_IS_FILE_ICON(icon)) {
+        GFile* file = g_file_icon_get_file(G_FILE_ICON(icon));
+        const GString path(g_file_get_path(file));
+        return path ? iconFromFile(QString::fromUtf8(path.get())) : QIcon();
+    }
+    return {};
+}
+
+QIcon desktopEntryIcon(GAppInfo* info)
+{
+    return info ? toQIcon(g_app_info_get_icon(info)) : QIcon();
+}
+
+// The desktop entry whose Exec or TryExec runs the very file `canonical`.
+QIcon iconOfEntryRunning(const QString& canonical)
+{
+    const auto runs = [&canonical](const char* command) {
+        if (!command || !*command)
+            return false;
+        const GString found(g_find_program_in_path(command));
+        return found && QFileInfo(QString::fromUtf8(found.get())).canonicalFilePath() == canonical;
+    };
+    GList* all = g_app_info_get_all();
+    QIcon result;
+    for (GList* node = all; node; node = node->next) {
+        auto* info = static_cast<GAppInfo*>(node->data);
+        if (result.isNull() && G_IS_DESKTOP_APP_INFO(info)) {
+            const GString tryExec(
+                g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(info), "TryExec"));
+            if (runs(g_app_info_get_executable(info)) || runs(tryExec.get()))
+                result = desktopEntryIcon(info);
+        }
+    }
+    g_list_free_full(all, g_object_unref);
+    return result;
+}
+
+QIcon contentTypeIcon(const QString& path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    GPtr<GFile> file(g_file_new_for_path(local.constData()));
+    GPtr<GFileInfo> info(g_file_query_info(
+        file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE "," G_FILE_ATTRIBUTE_STANDARD_ICON,
+        G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+    if (!info)
+        return {};
+    if (QIcon icon = toQIcon(g_file_info_get_icon(info.get())); !icon.isNull())
+        return icon;
+    const char* type = g_file_info_get_content_type(info.get());
+    if (!type)
+        return {};
+    const GString generic(g_content_type_get_generic_icon_name(type));
+    const QString name = fromUtf8(generic.get());
+    return !name.isEmpty() && QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : QIcon();
+}
+
+bool looksLikeImage(const QFileInfo& file)
+{
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(file.suffix().toLower().toLatin1());
+}
+
+QIcon iconFor(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return {};
+    if (file.isFile() && looksLikeImage(file)) {
+        if (QIcon own = iconFromFile(file.absoluteFilePath()); !own.isNull())
+            return own;
+    }
+    if (file.isFile() &&
+        file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
+        const QByteArray local = QFile::encodeName(file.absoluteFilePath());
+        GPtr<GDesktopAppInfo> entry(g_desktop_app_info_new_from_filename(local.constData()));
+        if (QIcon icon = desktopEntryIcon(G_APP_INFO(entry.get())); !icon.isNull())
+            return icon;
+    }
+    if (file.isFile() && file.isExecutable()) {
+        if (QIcon icon = iconOfEntryRunning(file.canonicalFilePath()); !icon.isNull())
+            return icon;
+    }
+    return contentTypeIcon(file.absoluteFilePath());
+}
+
+} // namespace
+
+QPixmap GioFileIcons::ExtractIcon(const QString& file, const QColor& background) const
+{
+    QPixmap surface(Size, Size);
+    surface.fill(background);
+    if (file.isEmpty())
+        return surface;
+    const QIcon icon = iconFor(file);
+    if (icon.isNull())
+        return surface;
+    const QPixmap picture = icon.pixmap(QSize(Size, Size), 1.0);
+    if (picture.isNull())
+        return surface;
+    QPainter painter(&surface);
+    const QSize drawn = picture.size().scaled(Size, Size, Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(
+        QRect(QPoint((Size - drawn.width()) / 2, (Size - drawn.height()) / 2), drawn), picture);
+    return surface;
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/common_dialog.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+// The open-file dialog as a Qt file dialog, modal to the main window.
+class QtCommonDialog final : public CommonDialog {
+public:
+    void setParentWindow(QWidget* window) { m_parent = window; }
+
+    // The Qt name filters for a "description|patterns|..." filter. Patterns
+    // compare without regard to case, and "*.*" means every file, as it
+    // does where the filters come from.
+    [[nodiscard]] static QStringList nameFilters(const QString& filter);
+
+protected:
+    std::optional<QString> askOpenFile(const QString& filter, const QString& fileName) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
