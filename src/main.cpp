@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The composition root: builds the services and the window, then runs.
+#include "platform/gio_file_icons.h"
 #include "platform/icon_theme.h"
 #include "platform/program_info.h"
+#include "platform/qt_common_dialog.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/volumes.h"
 #include "shell/settings_store.h"
@@ -20,9 +22,12 @@ int main(int argc, char* argv[])
     SettingsStore store(SettingsStore::defaultPath());
     QtMessageBoxes messages;
     MountedVolumes volumes;
+    GioFileIcons fileIcons;
+    QtCommonDialog CMDialog;
 
-    Form1 window({store, messages, volumes, program});
+    Form1 window({store, messages, volumes, program, fileIcons, CMDialog});
     messages.setParentWindow(&window);
+    CMDialog.setParentWindow(&window);
     QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
     return QApplication::exec();

@@ -26,6 +26,11 @@ public:
         CheckPath = 129,
         HelpUnavailable = 150,
         SettingsUnreadable = 160,
+        AllNumbersTaken = 161,
+        NameHasSeparator = 162,
+        PathHasSeparator = 163,
+        NoEntrySelected = 164,
+        BuiltinToolUnchangeable = 165,
     };
 
     [[nodiscard]] qint16 base() const { return m_base; }

@@ -17,9 +17,9 @@ struct Row {
 
 // The interface texts, exactly as the program shows them (mnemonics and
 // trailing blanks included). Spanish and Italian have no texts.
-const std::array<Row, 37>& rows()
+const std::array<Row, 42>& rows()
 {
-    static const std::array<Row, 37> table{{
+    static const std::array<Row, 42> table{{
         {1, u"&Fichier"_s, u"&File"_s, u"&Datei"_s, u"&Bestand"_s},
         {2, u"&Quitter"_s, u"E&xit"_s, u"&Beenden"_s, u"&Verlaten"_s},
         {30, u"&Options"_s, u"&Options"_s, u"&Optionen"_s, u"&Opties"_s},
@@ -88,6 +88,26 @@ const std::array<Row, 37>& rows()
          u"The settings file %1 cannot be read (%2). Durovoz runs with its default settings and will not save them."_s,
          u"Die Einstellungsdatei %1 kann nicht gelesen werden (%2). Durovoz läuft mit den Standardeinstellungen und speichert sie nicht."_s,
          u"Het instellingenbestand %1 kan niet worden gelezen (%2). Durovoz gebruikt de standaardinstellingen en slaat ze niet op."_s},
+        // Added: the catalogue's refusals.
+        {161,
+         u"Les 1000 numéros d'applications personnalisées sont tous utilisés. Supprimez une application avant d'en ajouter une autre."_s,
+         u"All 1000 numbers for custom applications are in use. Remove an application before adding another."_s,
+         u"Alle 1000 Nummern für eigene Anwendungen sind belegt. Entfernen Sie eine Anwendung, bevor Sie eine weitere hinzufügen."_s,
+         u"Alle 1000 nummers voor eigen toepassingen zijn in gebruik. Verwijder een toepassing voordat u een nieuwe toevoegt."_s},
+        {162, u"Le nom \"%1\" ne peut pas être enregistré : un nom ne doit pas contenir \";\"."_s,
+         u"The name \"%1\" cannot be stored: a name may not contain \";\"."_s,
+         u"Der Name \"%1\" kann nicht gespeichert werden: ein Name darf kein \";\" enthalten."_s,
+         u"De naam \"%1\" kan niet worden opgeslagen: een naam mag geen \";\" bevatten."_s},
+        {163, u"Le chemin \"%1\" ne peut pas être enregistré : un chemin ne doit pas contenir \";\"."_s,
+         u"The path \"%1\" cannot be stored: a path may not contain \";\"."_s,
+         u"Der Pfad \"%1\" kann nicht gespeichert werden: ein Pfad darf kein \";\" enthalten."_s,
+         u"Het pad \"%1\" kan niet worden opgeslagen: een pad mag geen \";\" bevatten."_s},
+        {164, u"Aucune application n'est sélectionnée."_s, u"No application is selected."_s,
+         u"Keine Anwendung ausgewählt."_s, u"Er is geen toepassing geselecteerd."_s},
+        {165, u"Les outils de la suite ne peuvent être ni modifiés ni supprimés."_s,
+         u"The suite's own tools cannot be changed or removed."_s,
+         u"Die Werkzeuge der Suite können weder geändert noch entfernt werden."_s,
+         u"De eigen programma's van de suite kunnen niet worden gewijzigd of verwijderd."_s},
     }};
     return table;
 }

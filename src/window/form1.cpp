@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/form1.h"
 
-#include "catalogue/builtin_icons.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogue_commands.h"
 #include "language/shell_captions.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
@@ -42,6 +43,24 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     }
 
     connect(m_ui.MnuFileExit, &QAction::triggered, this, &Form1::MnuFileExit_Click);
+    m_catalogue = new Catalogue(*m_ui.LVApplications, services.store, services.fileIcons,
+                                services.program, palette().color(QPalette::Window), this);
+    m_catalogueCommands = new CatalogueCommands(
+        {*m_catalogue, services.CMDialog, services.messages, m_language, m_ui.mnuProp}, this);
+    connect(m_ui.mnuSetAppl, &QAction::triggered, m_catalogueCommands,
+            &CatalogueCommands::mnuSetAppl_Click);
+    for (int i = 0; i < int(m_ui.mnuProp.size()); ++i)
+        connect(m_ui.mnuProp[i], &QAction::triggered, this,
+                [this, i] { m_catalogueCommands->mnuProp_Click(i); });
+    // A click, or the keyboard moving to an item, is the item-click event.
+    connect(m_ui.LVApplications, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        m_catalogueCommands->LVApplications_ItemClick(m_ui.LVApplications->row(item) + 1);
+    });
+    connect(
+        m_ui.LVApplications, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+            if (item)
+                m_catalogueCommands->LVApplications_ItemClick(m_ui.LVApplications->row(item) + 1);
+        });
     for (int i = 0; i < int(m_ui.MnuLang.size()); ++i)
         connect(m_ui.MnuLang[i], &QAction::triggered, this, [this, i] { MnuLang_Click(i); });
 
@@ -72,14 +91,17 @@ void Form1::Form_Load()
 
 void Form1::RedrawAll()
 {
-    m_ui.LVApplications->clear();
-    m_builtinTools = builtinTools(m_services.program);
-    for (int i = 0; i < int(m_builtinTools.size()); ++i) {
-        const ApplicationEntry& tool = m_builtinTools.at(i);
-        const QIcon icon =
-            tool.Icon == QLatin1String(InternIcon) ? builtinIcon(i) : QIcon(QPixmap(tool.Icon));
-        m_ui.LVApplications->addItem(new QListWidgetItem(icon, tool.Name));
-    }
+    m_catalogue->RedrawAll();
+}
+
+const QList<ApplicationEntry>& Form1::BuiltinTools() const
+{
+    return m_catalogue->BuiltinTools();
+}
+
+const ApplicationEntry* Form1::entryAt(int position) const
+{
+    return m_catalogue->entryAt(position);
 }
 
 void Form1::RecupOptions()

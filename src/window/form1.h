@@ -8,7 +8,9 @@
 // the class that owns its behaviour: the working-directory panel keeps the
 // drive, directory and file lists in step (launch/), the layout rules work
 // in twips on FormLayout (window/), the language turns string offsets into
-// texts (language/). Closing the window in any way runs MnuFileExit_Click,
+// texts (language/), the catalogue (catalogue/) keeps the application
+// list, its tables and images, and CatalogueCommands adds and edits its
+// custom entries. Closing the window in any way runs MnuFileExit_Click,
 // which saves the options and ends the program.
 
 #include "catalogue/application_entry.h"
@@ -20,6 +22,10 @@
 
 #include <optional>
 
+class Catalogue;
+class CatalogueCommands;
+class CommonDialog;
+class FileIcons;
 class MessageBoxes;
 class SettingsStore;
 class Volumes;
@@ -35,6 +41,8 @@ public:
         MessageBoxes& messages;
         const Volumes& volumes;
         const ProgramInfo& program;
+        const FileIcons& fileIcons;
+        CommonDialog& CMDialog;
     };
 
     explicit Form1(const Services& services, QWidget* parent = nullptr);
@@ -44,7 +52,11 @@ public:
     [[nodiscard]] const Language& language() const { return m_language; }
     [[nodiscard]] const FormLayout& layoutModel() const { return m_layout; }
     [[nodiscard]] QString workingDirectory() const { return m_workingDirectory; }
-    [[nodiscard]] const QList<ApplicationEntry>& BuiltinTools() const { return m_builtinTools; }
+    [[nodiscard]] const QList<ApplicationEntry>& BuiltinTools() const;
+    [[nodiscard]] const Catalogue& catalogue() const { return *m_catalogue; }
+    // The entry at list position `position` (from 1): the built-in tools
+    // first, then the custom applications; nullptr when none.
+    [[nodiscard]] const ApplicationEntry* entryAt(int position) const;
 
     void RedrawAll();
     void InitShell();
@@ -78,7 +90,8 @@ private:
     Language m_language;
     FormLayout m_layout;
     QString m_workingDirectory;
-    QList<ApplicationEntry> m_builtinTools;
+    Catalogue* m_catalogue = nullptr;
+    CatalogueCommands* m_catalogueCommands = nullptr;
 
     // The outer geometry asked for, in twips. It is given to the window once
     // the desktop has framed it, since only then is the frame's size known.

@@ -3,8 +3,10 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
+#include "platform/gio_file_icons.h"
 #include "platform/program_info.h"
 #include "recording_message_boxes.h"
+#include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
 #include "test_environment.h"
 #include "window/form1.h"
@@ -23,7 +25,7 @@ struct Run {
     explicit Run(const TestEnvironment& env)
         : store(env.settingsPath()),
           volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program})
+          window({store, messages, volumes, program, fileIcons, dialog})
     {
     }
     [[nodiscard]] QString saved(const char* section, const char* key) const
@@ -44,6 +46,8 @@ struct Run {
     RecordingMessageBoxes messages;
     FixedVolumes volumes;
     ProgramInfo program;
+    GioFileIcons fileIcons;
+    ScriptedCommonDialog dialog;
     Form1 window;
 };
 

@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/catalogue_commands.h"
+
+#include "catalogue/application_record.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/label_edit_delegate.h"
+#include "language/language.h"
+#include "platform/common_dialog.h"
+#include "platform/desktop_entry.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+const QString ApplicationsFilter =
+    QStringLiteral("Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com|All files (*.*)|*.*");
+const QString IconFilter = QStringLiteral("Icon files (*.ico;*.exe)|*.ico;*.exe");
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+} // namespace
+
+CatalogueCommands::CatalogueCommands(const Context& context, QObject* parent)
+    : QObject(parent), m_context(context)
+{
+    QListWidget& list = m_context.catalogue.list();
+    list.setItemDelegate(new LabelEditDelegate(
+        [this](int position, const QString& newString) {
+            return LVApplications_AfterLabelEdit(position, newString);
+        },
+        &list));
+    list.installEventFilter(this);
+    list.viewport()->installEventFilter(this);
+    list.viewport()->setAcceptDrops(true);
+}
+
+void CatalogueCommands::mnuSetAppl_Click()
+{
+    m_context.catalogue.whenIdle([this] { addApplication(); });
+}
+
+void CatalogueCommands::mnuProp_Click(int index)
+{
+    m_context.catalogue.whenIdle([this, index] {
+        const int position = m_context.catalogue.selectedPosition();
+        switch (index) {
+        case ChangeIcon:
+            changeIcon(position);
+            break;
+        case ChangeTarget:
+            changeTarget(position);
+            break;
+        case Rename:
+            rename(position);
+            break;
+        case Remove:
+            remove(position);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void CatalogueCommands::LVApplications_ItemClick(int position)
+{
+    setCommandsEnabled(Catalogue::isCustom(position));
+}
+
+void CatalogueCommands::LVApplications_KeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    Q_UNUSED(shift);
+    if (key != Qt::Key_F2)
+        return;
+    m_context.catalogue.whenIdle([this] {
+        const int position = m_context.catalogue.selectedPosition();
+        // The built-in tools' items are not editable, so F2 on them does nothing.
+        if (QListWidgetItem* item = m_context.catalogue.list().item(position - 1))
+            m_context.catalogue.list().editItem(item);
+    });
+}
+
+bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QString& newString)
+{
+    Catalogue& catalogue = m_context.catalogue;
+    // Reported by nothing but the item keeping its text: a built-in tool,
+    // an item that a rebuild is replacing, a record that cannot be written.
+    if (catalogue.isRebuilding() || !Catalogue::isCustom(position) || !catalogue.entryAt(position))
+        return true;
+    if (!ApplicationRecord::canHold(newString)) {
+        m_context.messages.show(m_context.language.text(Language::NameHasSeparator).arg(newString),
+                                MessageBoxes::Exclamation);
+        return true;
+    }
+    ApplicationEntry renamed = *catalogue.entryAt(position);
+    renamed.Name = newString;
+    try {
+        catalogue.records().write(renamed);
+    } catch (const Failure&) {
+        return true;
+    }
+    catalogue.setName(position, newString);
+    return false;
+}
+
+void CatalogueCommands::addDroppedFiles(const QStringList& paths)
+{
+    m_context.catalogue.whenIdle([this, paths] {
+        for (const QString& path : paths) {
+            const QFileInfo file(path);
+            std::optional<QString> name;
+            if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+                name = desktopEntryName(path);
+            if (!addEntry(name.value_or(file.fileName()), path, path))
+                break;
+        }
+    });
+}
+
+bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    QListWidget& list = m_context.catalogue.list();
+    if (watched == &list && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        LVApplications_KeyUp(key->key(), key->modifiers());
+    } else if (watched == list.viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (localFiles(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = localFiles(drop->mimeData());
+            if (files.isEmpty())
+                return false;
+            drop->acceptProposedAction();
+            addDroppedFiles(files);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CatalogueCommands::addApplication()
+{
+    const QString path = chooseFile(ApplicationsFilter, nullptr);
+    if (path.isEmpty())
+        return;
+    addEntry(path, path, path);
+}
+
+bool CatalogueCommands::addEntry(const QString& name, const QString& target, const QString& icon)
+{
+    if (refuseSeparator(target) || refuseSeparator(icon))
+        return false;
+    if (!ApplicationRecord::canHold(name)) {
+        m_context.messages.show(m_context.language.text(Language::NameHasSeparator).arg(name),
+                                MessageBoxes::Exclamation);
+        return false;
+    }
+    Catalogue& catalogue = m_context.catalogue;
+    const std::optional<qint16> number = catalogue.records().firstFreeNumber();
+    if (!number) {
+        // Every number is taken; overwriting one would lose an application.
+        m_context.messages.show(m_context.language.text(Language::AllNumbersTaken),
+                                MessageBoxes::Exclamation);
+        return false;
+    }
+    const ApplicationEntry entry{name, target, icon, *number};
+    try {
+        catalogue.records().write(entry);
+    } catch (const Failure& failure) {
+        showFailure(failure.description);
+        return false;
+    }
+    // Listed only once stored, so that the list never shows an entry the
+    // next start would not find.
+    catalogue.appendCustom(entry);
+    return true;
+}
+
+void CatalogueCommands::changeIcon(int position)
+{
+    const ApplicationEntry* selected = selectedCustom(position);
+    if (!selected)
+        return;
+    ApplicationEntry entry = *selected;
+    const QString path = chooseFile(IconFilter, nullptr);
+    if (path.isEmpty() || refuseSeparator(path))
+        return;
+    entry.Icon = path;
+    try {
+        m_context.catalogue.records().write(entry);
+    } catch (const Failure& failure) {
+        showFailure(failure.description);
+        return;
+    }
+    m_context.catalogue.RedrawAll();
+}
+
+void CatalogueCommands::changeTarget(int position)
+{
+    const ApplicationEntry* selected = selectedCustom(position);
+    if (!selected)
+        return;
+    ApplicationEntry entry = *selected;
+    const QString path = chooseFile(ApplicationsFilter, &entry.Target);
+    if (path.isEmpty() || refuseSeparator(path))
+        return;
+    entry.Target = path;
+    try {
+        m_context.catalogue.records().write(entry);
+    } catch (const Failure& failure) {
+        showFailure(failure.description);
+        return;
+    }
+    // The dialog ran an event loop: change the entry only if it is still there.
+    const ApplicationEntry* now = m_context.catalogue.entryAt(position);
+    if (now && now->Number == entry.Number)
+        m_context.catalogue.setTarget(position, path);
+}
+
+void CatalogueCommands::rename(int position)
+{
+    if (!selectedCustom(position))
+        return;
+    m_context.catalogue.list().editItem(m_context.catalogue.list().item(position - 1));
+}
+
+void CatalogueCommands::remove(int position)
+{
+    const ApplicationEntry* selected = selectedCustom(position);
+    if (!selected)
+        return;
+    const int number = selected->Number;
+    try {
+        m_context.catalogue.records().remove(number);
+    } catch (const Failure& failure) {
+        showFailure(failure.description);
+        return;
+    }
+    m_context.catalogue.RedrawAll();
+    m_context.catalogue.list().clearSelection();
+    setCommandsEnabled(false);
+}
+
+QString CatalogueCommands::chooseFile(const QString& filter, const QString* preset)
+{
+    CommonDialog& dialog = m_context.CMDialog;
+    dialog.setFilter(filter);
+    if (preset)
+        dialog.setFileName(*preset);
+    dialog.setCancelError(true);
+    try {
+        dialog.ShowOpen();
+    } catch (const Failure& failure) {
+        if (failure.number != Failure::CancelError)
+            showFailure(failure.description);
+        return {};
+    }
+    return dialog.fileName();
+}
+
+const ApplicationEntry* CatalogueCommands::selectedCustom(int position)
+{
+    const ApplicationEntry* entry = m_context.catalogue.entryAt(position);
+    if (!entry) {
+        showFailure(m_context.language.text(Language::NoEntrySelected));
+        return nullptr;
+    }
+    if (!Catalogue::isCustom(position)) {
+        m_context.messages.show(m_context.language.text(Language::BuiltinToolUnchangeable),
+                                MessageBoxes::Exclamation);
+        return nullptr;
+    }
+    return entry;
+}
+
+bool CatalogueCommands::refuseSeparator(const QString& path)
+{
+    if (ApplicationRecord::canHold(path))
+        return false;
+    m_context.messages.show(m_context.language.text(Language::PathHasSeparator).arg(path),
+                            MessageBoxes::Exclamation);
+    return true;
+}
+
+void CatalogueCommands::setCommandsEnabled(bool enabled)
+{
+    for (QAction* action : m_context.mnuProp) {
+        if (action)
+            action->setEnabled(enabled);
+    }
+}
+
+void CatalogueCommands::showFailure(const QString& description)
+{
+    m_context.messages.show(description, MessageBoxes::Critical);
+}

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+
+class Catalogue;
+class CommonDialog;
+class Language;
+class MessageBoxes;
+class QAction;
+struct ApplicationEntry;
+
+// What the user does to the catalogue: add a custom application (through
+// the file dialog or by dropping files on the list), change its icon or
+// target, rename it in place, remove it. Only custom entries are ever
+// written or deleted; the six built-in tools are refused whatever command
+// reaches them. Commands that arrive while the list is being rebuilt run
+// once it is whole again.
+class CatalogueCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Context {
+        Catalogue& catalogue;
+        CommonDialog& CMDialog;
+        MessageBoxes& messages;
+        const Language& language;
+        std::array<QAction*, 4> mnuProp; // change icon, change target, rename, remove
+    };
+    enum Property : int { ChangeIcon = 0, ChangeTarget = 1, Rename = 2, Remove = 3 };
+
+    // Takes over the list's in-place editing, its F2 key and its drops.
+    explicit CatalogueCommands(const Context& context, QObject* parent = nullptr);
+
+    void mnuSetAppl_Click();
+    void mnuProp_Click(int index);
+    // The entry commands are for custom entries: enabled from position 7 on.
+    void LVApplications_ItemClick(int position);
+    void LVApplications_KeyUp(int key, Qt::KeyboardModifiers shift);
+    // The end of an in-place edit; returns true when the edit is rejected.
+    bool LVApplications_AfterLabelEdit(int position, const QString& newString);
+    // Adds each file as the add command does, without the dialog; a desktop
+    // entry is added under its own name.
+    void addDroppedFiles(const QStringList& paths);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addApplication();
+    void changeIcon(int position);
+    void changeTarget(int position);
+    void rename(int position);
+    void remove(int position);
+    // Stores a new custom entry under the first free number and lists it.
+    // Returns false, after telling the user, when it cannot be stored.
+    bool addEntry(const QString& name, const QString& target, const QString& icon);
+    // The chosen file, or empty text when the user cancelled or chose none.
+    QString chooseFile(const QString& filter, const QString* preset);
+    // The custom entry selected for a command; null, after telling the user why, when none.
+    const ApplicationEntry* selectedCustom(int position);
+    bool refuseSeparator(const QString& path);
+    void setCommandsEnabled(bool enabled);
+    void showFailure(const QString& description);
+
+    Context m_context;
+};

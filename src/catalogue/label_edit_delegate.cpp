@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/label_edit_delegate.h"
+
+#include <QLineEdit>
+
+void LabelEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const
+{
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString newString = line->text();
+    const bool cancel = m_afterLabelEdit && m_afterLabelEdit(index.row() + 1, newString);
+    if (!cancel)
+        QStyledItemDelegate::setModelData(editor, model, index);
+}
