@@ -31,7 +31,8 @@ openbox >"$E2E_OUT/openbox.log" 2>&1 &
 wm=$!
 sleep 1
 unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
-export QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+# Screen-reader support on, as on a desktop where one is running.
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 scenarios=("$@")
 [ ${#scenarios[@]} -gt 0 ] || scenarios=("$here"/scenarios/*.sh)
