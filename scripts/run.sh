@@ -10,7 +10,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 DURovoz is built, but there is no display to show its window on.
 Start it on a desktop session, or under a virtual X server:
 
-    Xvfb :99 -screen 0 1280x800x24 & DISPLAY=:99 openbox & DISPLAY=:99 $root/build/src/durovoz
+    Xvfb :99 -screen 0 1280x800x24 &
+    sleep 1; DISPLAY=:99 openbox &
+    DISPLAY=:99 $root/build/src/durovoz
 MSG
     exit 1
 fi
