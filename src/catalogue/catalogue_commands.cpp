@@ -92,7 +92,8 @@ void CatalogueCommands::LVApplications_KeyUp(int key, Qt::KeyboardModifiers shif
     m_context.catalogue.whenIdle([this] {
         const int position = m_context.catalogue.selectedPosition();
         // The built-in tools' items are not editable, so F2 on them does nothing.
-        if (QListWidgetItem* item = m_context.catalogue.list().item(position - 1))
+        QListWidgetItem* item = m_context.catalogue.list().item(position - 1);
+        if (item && (item->flags() & Qt::ItemIsEditable))
             m_context.catalogue.list().editItem(item);
     });
 }

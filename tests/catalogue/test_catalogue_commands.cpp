@@ -1,0 +1,496 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/catalogue.h"
+#include "fixed_volumes.h"
+#include "language/language.h"
+#include "platform/message_boxes.h"
+#include "platform/program_info.h"
+#include "recording_file_icons.h"
+#include "recording_message_boxes.h"
+#include "scripted_common_dialog.h"
+#include "shell/settings_store.h"
+#include "test_environment.h"
+#include "window/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString ApplicationsFilter =
+    "Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com|All files (*.*)|*.*";
+const QString IconFilter = "Icon files (*.ico;*.exe)|*.ico;*.exe";
+
+void seed(const TestEnvironment& env, const QList<std::pair<QString, QString>>& records)
+{
+    SettingsStore store(env.settingsPath());
+    for (const auto& [key, value] : records)
+        store.saveSetting("DUROVOZ", "Applications", key, value);
+}
+
+// One run of the window over a private store, with the dialog scripted
+// and the messages and icon requests recorded.
+struct Run {
+    explicit Run(const TestEnvironment& env)
+        : store(env.settingsPath()),
+          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
+          window({store, messages, volumes, program, icons, dialog})
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window did not show");
+    }
+
+    [[nodiscard]] QListWidget* list() const { return window.ui().LVApplications; }
+    [[nodiscard]] QStringList texts() const
+    {
+        QStringList result;
+        for (int row = 0; row < list()->count(); ++row)
+            result << list()->item(row)->text();
+        return result;
+    }
+    [[nodiscard]] SettingsStore::Pairs records() const
+    {
+        return store.getAllSettings("DUROVOZ", "APPLICATIONS");
+    }
+    [[nodiscard]] QString record(const QString& key) const
+    {
+        return store.getSetting("DUROVOZ", "APPLICATIONS", key, "<absent>");
+    }
+    void click(int position) const
+    {
+        QListWidgetItem* item = list()->item(position - 1);
+        list()->scrollToItem(item);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualItemRect(item).center());
+    }
+    void command(int index) const { window.ui().mnuProp[std::size_t(index)]->trigger(); }
+    [[nodiscard]] bool commandsEnabled() const
+    {
+        int enabled = 0;
+        for (QAction* action : window.ui().mnuProp)
+            enabled += action->isEnabled() ? 1 : 0;
+        if (enabled != 0 && enabled != 4)
+            qFatal("the entry commands disagree");
+        return enabled == 4;
+    }
+    [[nodiscard]] QString text(int offset) const { return window.language().text(offset); }
+    [[nodiscard]] QLineEdit* editor() const
+    {
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+
+    SettingsStore store;
+    RecordingMessageBoxes messages;
+    FixedVolumes volumes;
+    ProgramInfo program;
+    RecordingFileIcons icons;
+    ScriptedCommonDialog dialog;
+    Form1 window;
+};
+
+const QStringList Tools{"TAV", "DAReziv", "TAVGri", "TAVConv", "TAVTabl", "ZAVerodu"};
+
+void dropFiles(QWidget* target, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+} // namespace
+
+class TestCatalogueCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void addAppendsUnderTheFirstFreeNumber();
+    void addEndsQuietly_data();
+    void addEndsQuietly();
+    void addRefused_data();
+    void addRefused();
+    void addWhileTheListIsRebuilt();
+    void commandsFollowTheClickedItem();
+    void changeIconRewritesTheEntrysOwnRecord();
+    void changeTargetOpensOnTheCurrentTarget();
+    void chosenPathWithSeparatorIsRefused_data();
+    void chosenPathWithSeparatorIsRefused();
+    void rename_data();
+    void rename();
+    void renameFromTheMenu();
+    void removeRebuildsAndDisables();
+    void noSelection_data();
+    void noSelection();
+    void builtinToolIsNeverChanged_data();
+    void builtinToolIsNeverChanged();
+    void dropAddsFilesAndDesktopEntries();
+};
+
+void TestCatalogueCommands::addAppendsUnderTheFirstFreeNumber()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP02", "2;/opt/b;B;/opt/b"}});
+    Run run(env);
+    const QString path = "/opt/util/VIEW.EXE";
+    run.dialog.answers = {path, path};
+    run.window.ui().mnuSetAppl->trigger();
+    QCOMPARE(run.dialog.shown.size(), 1);
+    QCOMPARE(run.dialog.shown.at(0).filter, ApplicationsFilter);
+    QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", path}));
+    QCOMPARE(run.record("APP03"), "3;" + path + ";" + path + ";" + path);
+    QCOMPARE(run.window.entryAt(9)->Number, qint16(3));
+    QCOMPARE(run.icons.requests.last(), QString("/opt/util/VIEW.EXE"));
+    QCOMPARE(run.list()->item(8)->data(Catalogue::ImageIndexRole).toInt(), 10);
+
+    // The same file again is a second entry; the dialog opens on the last name.
+    run.window.ui().mnuSetAppl->trigger();
+    QCOMPARE(run.dialog.shown.at(1).fileName, QString("/opt/util/VIEW.EXE"));
+    QCOMPARE(run.record("APP04"),
+             QString("4;/opt/util/VIEW.EXE;/opt/util/VIEW.EXE;/opt/util/VIEW.EXE"));
+    QCOMPARE(run.list()->count(), 10);
+    QVERIFY(run.messages.messages.isEmpty());
+    QVERIFY(!run.commandsEnabled());
+}
+
+void TestCatalogueCommands::addEndsQuietly_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::newRow("cancel") << std::optional<QString>();
+    QTest::newRow("empty name") << std::optional<QString>(QString());
+}
+
+void TestCatalogueCommands::addEndsQuietly()
+{
+    QFETCH(std::optional<QString>, answer);
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    run.dialog.answers = {answer};
+    run.window.ui().mnuSetAppl->trigger();
+    QCOMPARE(run.dialog.shown.size(), 1);
+    QCOMPARE(run.texts(), (Tools + QStringList{"A"}));
+    QCOMPARE(run.records().size(), 1);
+    QVERIFY(run.messages.messages.isEmpty());
+}
+
+void TestCatalogueCommands::addRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("allNumbersTaken");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("separator in path")
+        << "/opt/a;b/tool" << false << int(Language::PathHasSeparator);
+    QTest::newRow("all numbers taken") << "/opt/tool" << true << int(Language::AllNumbersTaken);
+}
+
+void TestCatalogueCommands::addRefused()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, allNumbersTaken);
+    QFETCH(int, offset);
+    TestEnvironment env;
+    if (allNumbersTaken) {
+        QList<std::pair<QString, QString>> records;
+        for (int i = 1; i <= 1000; ++i)
+            records.append(
+                {QString("APP%1").arg(i, 2, 10, QChar('0')), QString("%1;t;n;i").arg(i)});
+        seed(env, records);
+    }
+    Run run(env);
+    const SettingsStore::Pairs before = run.records();
+    const int items = run.list()->count();
+    run.dialog.answers = {path};
+    run.window.ui().mnuSetAppl->trigger();
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages.at(0).text,
+             offset == Language::PathHasSeparator ? run.text(offset).arg(path) : run.text(offset));
+    QVERIFY(!run.messages.messages.at(0).text.isEmpty());
+    QCOMPARE(run.records(), before);
+    QCOMPARE(run.list()->count(), items);
+}
+
+void TestCatalogueCommands::addWhileTheListIsRebuilt()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP02", "2;/opt/b;B;/opt/b"}});
+    Run run(env);
+    run.dialog.answers = {QString("/opt/new")};
+    bool asked = false;
+    // The add command arrives while the rebuild extracts the first icon.
+    run.icons.whileExtracting = [&](const QString&) {
+        if (!asked) {
+            asked = true;
+            QTimer::singleShot(0, [&] { run.window.ui().mnuSetAppl->trigger(); });
+        }
+    };
+    run.window.RedrawAll();
+    QVERIFY(asked);
+    QTRY_COMPARE(run.dialog.shown.size(), 1);
+    QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", "/opt/new"}));
+    QCOMPARE(run.window.catalogue().CustomApplications().size(), 3);
+    QCOMPARE(run.record("APP03"), QString("3;/opt/new;/opt/new;/opt/new"));
+}
+
+void TestCatalogueCommands::commandsFollowTheClickedItem()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    QVERIFY(!run.commandsEnabled());
+    run.click(7);
+    QVERIFY(run.commandsEnabled());
+    run.click(6);
+    QVERIFY(!run.commandsEnabled());
+    run.click(7);
+    QVERIFY(run.commandsEnabled());
+    run.click(1);
+    QVERIFY(!run.commandsEnabled());
+}
+
+void TestCatalogueCommands::changeIconRewritesTheEntrysOwnRecord()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP03", "3;/opt/c;C;/opt/c"}});
+    Run run(env);
+    run.click(8);
+    run.dialog.answers = {QString("/icons/c.exe")};
+    run.command(0);
+    QCOMPARE(run.dialog.shown.at(0).filter, IconFilter);
+    QCOMPARE(run.record("APP03"), QString("3;/opt/c;C;/icons/c.exe"));
+    QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
+    QCOMPARE(run.records().size(), 2);
+    // Rebuilt from the store: the new icon is shown.
+    QCOMPARE(run.icons.requests.last(), QString("/icons/c.exe"));
+    QCOMPARE(run.window.entryAt(8)->Icon, QString("/icons/c.exe"));
+    QVERIFY(run.messages.messages.isEmpty());
+}
+
+void TestCatalogueCommands::changeTargetOpensOnTheCurrentTarget()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP03", "3;/opt/c;C;/opt/c.png"}});
+    Run run(env);
+    run.click(8);
+    const int requests = run.icons.requests.size();
+    run.dialog.answers = {QString("/opt/c2")};
+    run.command(1);
+    QCOMPARE(run.dialog.shown.at(0).fileName, QString("/opt/c"));
+    QCOMPARE(run.dialog.shown.at(0).filter, ApplicationsFilter);
+    QCOMPARE(run.record("APP03"), QString("3;/opt/c2;C;/opt/c.png"));
+    QCOMPARE(run.window.entryAt(8)->Target, QString("/opt/c2"));
+    // Not rebuilt: no icon was extracted again.
+    QCOMPARE(run.icons.requests.size(), requests);
+
+    // Choosing the same file rewrites the record unchanged.
+    run.dialog.answers = {QString("/opt/c2")};
+    run.command(1);
+    QCOMPARE(run.dialog.shown.at(1).fileName, QString("/opt/c2"));
+    QCOMPARE(run.record("APP03"), QString("3;/opt/c2;C;/opt/c.png"));
+}
+
+void TestCatalogueCommands::chosenPathWithSeparatorIsRefused_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("change icon") << 0;
+    QTest::newRow("change target") << 1;
+}
+
+void TestCatalogueCommands::chosenPathWithSeparatorIsRefused()
+{
+    QFETCH(int, index);
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    run.click(7);
+    run.dialog.answers = {QString("/opt/x;y")};
+    run.command(index);
+    QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
+    QCOMPARE(run.window.entryAt(7)->Target, QString("/opt/a"));
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages.at(0).text,
+             run.text(Language::PathHasSeparator).arg("/opt/x;y"));
+}
+
+void TestCatalogueCommands::rename_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("endKey");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("new name") << "Viewer" << int(Qt::Key_Return) << "Viewer"
+                              << "5;/opt/view;Viewer;/opt/view" << 0;
+    QTest::newRow("empty name") << "" << int(Qt::Key_Return) << ""
+                                << "5;/opt/view;;/opt/view" << 0;
+    QTest::newRow("blanks kept") << " v " << int(Qt::Key_Return) << " v "
+                                 << "5;/opt/view; v ;/opt/view" << 0;
+    QTest::newRow("abandoned") << "Viewer" << int(Qt::Key_Escape) << "/opt/view"
+                               << "5;/opt/view;/opt/view;/opt/view" << 0;
+    QTest::newRow("separator refused") << "A;B" << int(Qt::Key_Return) << "/opt/view"
+                                       << "5;/opt/view;/opt/view;/opt/view" << 1;
+}
+
+void TestCatalogueCommands::rename()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, endKey);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QFETCH(int, messages);
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP05", "5;/opt/view;/opt/view;/opt/view"}});
+    Run run(env);
+    run.click(8);
+    QTest::keyClick(run.list(), Qt::Key_F2);
+    QLineEdit* editor = run.editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("/opt/view"));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key(endKey));
+    QTRY_VERIFY(!run.editor());
+    QCOMPARE(run.list()->item(7)->text(), shown);
+    QCOMPARE(run.window.entryAt(8)->Name, shown);
+    QCOMPARE(run.record("APP05"), stored);
+    QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
+    QCOMPARE(run.messages.messages.size(), messages);
+    if (messages)
+        QCOMPARE(run.messages.messages.at(0).text, run.text(Language::NameHasSeparator).arg(typed));
+}
+
+void TestCatalogueCommands::renameFromTheMenu()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    run.click(7);
+    run.command(2);
+    QLineEdit* editor = run.editor();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Tool");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(run.record("APP01"), QString("1;/opt/a;Tool;/opt/a"));
+}
+
+void TestCatalogueCommands::removeRebuildsAndDisables()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP02", "2;/opt/b;B;/opt/b"}});
+    Run run(env);
+    run.click(7);
+    run.command(3);
+    QCOMPARE(run.record("APP01"), QString("<absent>"));
+    QCOMPARE(run.texts(), (Tools + QStringList{"B"}));
+    QVERIFY(run.list()->selectedItems().isEmpty());
+    QVERIFY(!run.commandsEnabled());
+
+    run.click(7);
+    run.command(3);
+    QCOMPARE(run.texts(), Tools);
+    QVERIFY(run.records().isEmpty());
+    QVERIFY(!run.commandsEnabled());
+
+    // The removed numbers come back.
+    run.dialog.answers = {QString("/opt/new")};
+    run.window.ui().mnuSetAppl->trigger();
+    QCOMPARE(run.record("APP01"), QString("1;/opt/new;/opt/new;/opt/new"));
+    QCOMPARE(run.window.entryAt(7)->Number, qint16(1));
+    QVERIFY(run.messages.messages.isEmpty());
+}
+
+void TestCatalogueCommands::noSelection_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("change icon") << 0;
+    QTest::newRow("change target") << 1;
+    QTest::newRow("rename") << 2;
+    QTest::newRow("remove") << 3;
+}
+
+void TestCatalogueCommands::noSelection()
+{
+    QFETCH(int, index);
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    run.click(7);
+    // Clicking empty space clears the selection; the commands stay enabled.
+    QTest::mouseClick(run.list()->viewport(), Qt::LeftButton, {},
+                      run.list()->viewport()->rect().bottomRight() - QPoint(2, 2));
+    QVERIFY(run.list()->selectedItems().isEmpty());
+    QVERIFY(run.commandsEnabled());
+    run.dialog.answers = {QString("/opt/x")};
+    run.command(index);
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages.at(0).text, run.text(Language::NoEntrySelected));
+    QCOMPARE(run.messages.messages.at(0).flags, int(MessageBoxes::Critical));
+    QVERIFY(run.dialog.shown.isEmpty());
+    QVERIFY(!run.editor());
+    QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
+    QCOMPARE(run.list()->count(), 7);
+}
+
+void TestCatalogueCommands::builtinToolIsNeverChanged_data()
+{
+    noSelection_data();
+}
+
+void TestCatalogueCommands::builtinToolIsNeverChanged()
+{
+    QFETCH(int, index);
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    run.click(2);
+    QVERIFY(!run.commandsEnabled());
+    // Reached anyway, as a stray shortcut or a future caller might.
+    run.window.ui().mnuProp[std::size_t(index)]->setEnabled(true);
+    run.dialog.answers = {QString("/opt/x")};
+    run.command(index);
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages.at(0).text, run.text(Language::BuiltinToolUnchangeable));
+    QVERIFY(run.dialog.shown.isEmpty());
+    QVERIFY(!run.editor());
+    QCOMPARE(run.records().size(), 1);
+    QCOMPARE(run.texts(), (Tools + QStringList{"A"}));
+
+    // F2 on a tool opens no editor either.
+    run.click(2);
+    QTest::keyClick(run.list(), Qt::Key_F2);
+    QVERIFY(!run.editor());
+}
+
+void TestCatalogueCommands::dropAddsFilesAndDesktopEntries()
+{
+    TestEnvironment env;
+    seed(env, {{"APP02", "2;/opt/b;B;/opt/b"}});
+    const QString program = env.writeFile("tools/calc tool.sh", "#!/bin/sh\n", true);
+    const QString entry =
+        env.writeFile("tools/calc.desktop", "[Desktop Entry]\nType=Application\nName=Calculator\n"
+                                            "Exec=/bin/true\n");
+    Run run(env);
+    dropFiles(run.list()->viewport(), {program, entry});
+    QCOMPARE(run.texts(), (Tools + QStringList{"B", "calc tool.sh", "Calculator"}));
+    QCOMPARE(run.record("APP01"), "1;" + program + ";calc tool.sh;" + program);
+    QCOMPARE(run.record("APP03"), "3;" + entry + ";Calculator;" + entry);
+    QVERIFY(run.dialog.shown.isEmpty());
+    QVERIFY(run.messages.messages.isEmpty());
+}
+
+QTEST_MAIN(TestCatalogueCommands)
+#include "test_catalogue_commands.moc"
