@@ -1,0 +1,108 @@
+# SPDX-License-Identifier: MIT
+# A program added through the file dialog is listed last with its icon,
+# renamed in place with F2, found again under its new name after a
+# restart, and gone after it is removed and the program restarted.
+
+tools="$E2E_HOME/tools"
+mkdir -p "$tools" "$XDG_DATA_HOME/applications"
+program="$tools/viewer"
+printf '#!/bin/sh\nexit 0\n' >"$program"
+chmod +x "$program"
+# The desktop knows the program by an entry with its own icon.
+convert -size 32x32 xc:orange "$tools/viewer.png"
+printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s\nIcon=%s\n' \
+    "$program" "$tools/viewer.png" >"$XDG_DATA_HOME/applications/viewer.desktop"
+
+# The texts of the application list's items, in order, as a screen reader reads them.
+application_items() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../atspi_tree.py" durovoz |
+        awk -F'|' '/^list\|Applications$/ {inside = 1; next}
+                   inside && /^list item\|/ {print $2; next}
+                   inside {exit}'
+}
+
+# Another visible window of the program than the main window: a dialog.
+program_dialog() {
+    local id
+    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '.*' 2>/dev/null); do
+            [ "$id" != "$WINDOW" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Gives the application list the keyboard focus and selects its last item.
+select_last_application() {
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    xdotool mousemove --window "$WINDOW" 8 200 click 1
+    sleep 0.3
+    # The first key only makes the first item current; the second goes to the end.
+    xdotool key End
+    sleep 0.3
+    xdotool key End
+    sleep 0.3
+}
+
+# Opens the Options menu and picks an item by its access key.
+options_menu() {
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+o
+    sleep 0.5
+    xdotool key "$1"
+}
+
+have_atspi=1
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || have_atspi=0
+
+start_program
+options_menu a
+dialog=$(program_dialog) || fail "the file dialog did not open"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool type --delay 30 "$program"
+sleep 0.3
+xdotool key Return
+for _ in $(seq 50); do
+    [ "$(store_get Applications APP01)" != "<absent>" ] && break
+    sleep 0.1
+done
+check "added under the first number" "$(store_get Applications APP01)" "1;$program;$program;$program"
+if [ $have_atspi = 1 ]; then
+    check "listed last" "$(application_items | tail -n1)" "$program"
+    check "after the six tools" "$(application_items | wc -l)" "7"
+fi
+screenshot catalogue-added
+
+select_last_application
+xdotool key F2
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 30 "Viewer"
+xdotool key Return
+sleep 0.5
+check "renamed in the store" "$(store_get Applications APP01)" "1;$program;Viewer;$program"
+close_window
+wait_exit
+
+start_program
+if [ $have_atspi = 1 ]; then
+    check "found under its new name" "$(application_items | tail -n1)" "Viewer"
+fi
+screenshot catalogue-renamed
+select_last_application
+options_menu v
+sleep 0.5
+check "removed from the store" "$(store_get Applications APP01)" "<absent>"
+close_window
+wait_exit
+
+start_program
+if [ $have_atspi = 1 ]; then
+    check "gone after a restart" "$(application_items | tr '\n' ' ')" "TAV DAReziv TAVGri TAVConv TAVTabl ZAVerodu "
+fi
+check "no record left" "$(sqlite3 "$E2E_STORE" "SELECT count(*) FROM settings WHERE section = 'APPLICATIONS'")" "0"
+screenshot catalogue-removed
+close_window
+wait_exit
