@@ -22,12 +22,6 @@ QPixmap toImageSize(const QPixmap& picture)
     return picture.scaled(ImageSize, ImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// Lets the window paint and take input while the list is being built.
-void yieldToEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 Catalogue::Catalogue(QListWidget& list, SettingsStore& store, const FileIcons& icons,
@@ -83,6 +77,9 @@ bool Catalogue::ResetImageList()
     addImage(dummyPicture(), QStringLiteral("dummy"));
     m_list.setViewMode(QListView::IconMode);
     m_list.setIconSize(QSize(ImageSize, ImageSize));
+    // A long list is laid out a batch at a time between events, so neither
+    // the rebuild nor the window waits for all of it.
+    m_list.setLayoutMode(QListView::Batched);
     return true;
 }
 
@@ -115,8 +112,19 @@ void Catalogue::rebuildOnce()
         const QPixmap picture = m_icons.ExtractIcon(entry.Icon, m_background);
         m_customApplications.append(entry);
         addItem(entry.Name, addImage(picture), true);
-        yieldToEvents();
+        // Yielding after every item would lay the whole list out and paint
+        // it again for each one; once a frame keeps the window as live.
+        if (m_sinceYield.elapsed() >= YieldIntervalMs)
+            yieldToEvents();
     }
+    yieldToEvents();
+}
+
+void Catalogue::yieldToEvents()
+{
+    // Lets the window paint and take input while the list is being built.
+    QCoreApplication::processEvents();
+    m_sinceYield.start();
 }
 
 QPixmap Catalogue::builtinPicture(int index, const ApplicationEntry& tool) const

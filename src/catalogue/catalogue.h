@@ -5,6 +5,7 @@
 #include "catalogue/application_records.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -76,6 +77,7 @@ private:
     int addImage(const QPixmap& picture, const QString& key = {});
     void addItem(const QString& text, int imageIndex, bool editable);
     void runDeferred();
+    void yieldToEvents();
 
     QListWidget& m_list;
     ApplicationRecords m_records;
@@ -86,6 +88,9 @@ private:
     QList<ApplicationEntry> m_customApplications;
     QList<Image> m_imageList1;
     QList<QPixmap> m_imageList2;
+    // The longest the rebuild keeps the window from painting, in ms.
+    static constexpr int YieldIntervalMs = 15;
+    QElapsedTimer m_sinceYield;
     bool m_rebuilding = false;
     bool m_rebuildAgain = false;
     QList<std::function<void()>> m_deferred;

@@ -125,15 +125,35 @@ bool looksLikeImage(const QFileInfo& file)
     return formats.contains(file.suffix().toLower().toLatin1());
 }
 
+// An image file's own picture: of an icon file's several sizes the one
+// closest to the list's, a scalable picture drawn at that size.
+QImage ownPicture(const QString& path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return {};
+    const QSize wanted(FileIcons::Size, FileIcons::Size);
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "svg")
+        reader.setScaledSize(wanted);
+    const auto distance = [&wanted](const QImage& image) {
+        const int side = std::max(image.width(), image.height());
+        // A larger picture scales down better than a smaller one scales up.
+        return side >= wanted.width() ? side - wanted.width() : 2 * (wanted.width() - side);
+    };
+    QImage best = reader.read();
+    for (int i = 1; i < reader.imageCount() && reader.jumpToNextImage(); ++i) {
+        QImage next = reader.read();
+        if (!next.isNull() && (best.isNull() || distance(next) < distance(best)))
+            best = std::move(next);
+    }
+    return best;
+}
+
 QIcon iconFor(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.exists())
         return {};
-    if (file.isFile() && looksLikeImage(file)) {
-        if (QIcon own = iconFromFile(file.absoluteFilePath()); !own.isNull())
-            return own;
-    }
     if (file.isFile() &&
         file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
         const QByteArray local = QFile::encodeName(file.absoluteFilePath());
@@ -148,24 +168,36 @@ QIcon iconFor(const QString& path)
     return contentTypeIcon(file.absoluteFilePath());
 }
 
+// `picture` at the list's size, centred over the background.
+QPixmap over(const QColor& background, const QImage& picture)
+{
+    QImage surface(FileIcons::Size, FileIcons::Size, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(background);
+    if (!picture.isNull()) {
+        QPainter painter(&surface);
+        const QSize drawn =
+            picture.size().scaled(FileIcons::Size, FileIcons::Size, Qt::KeepAspectRatio);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint((FileIcons::Size - drawn.width()) / 2,
+                                       (FileIcons::Size - drawn.height()) / 2),
+                                drawn),
+                          picture);
+    }
+    return QPixmap::fromImage(std::move(surface));
+}
+
 } // namespace
 
 QPixmap GioFileIcons::ExtractIcon(const QString& file, const QColor& background) const
 {
-    QPixmap surface(Size, Size);
-    surface.fill(background);
     if (file.isEmpty())
-        return surface;
+        return over(background, {});
+    // Image files are read directly: they are most of what a long list shows.
+    if (const QFileInfo info(file); info.isFile() && looksLikeImage(info)) {
+        if (QImage own = ownPicture(file); !own.isNull())
+            return over(background, own);
+    }
     const QIcon icon = iconFor(file);
-    if (icon.isNull())
-        return surface;
-    const QPixmap picture = icon.pixmap(QSize(Size, Size), 1.0);
-    if (picture.isNull())
-        return surface;
-    QPainter painter(&surface);
-    const QSize drawn = picture.size().scaled(Size, Size, Qt::KeepAspectRatio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(
-        QRect(QPoint((Size - drawn.width()) / 2, (Size - drawn.height()) / 2), drawn), picture);
-    return surface;
+    return over(background,
+                icon.isNull() ? QImage() : icon.pixmap(QSize(Size, Size), 1.0).toImage());
 }
