@@ -3,6 +3,15 @@
 
 #include <QLineEdit>
 
+QWidget* LabelEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor)
+        editor->setAccessibleName(QStringLiteral("Application name"));
+    return editor;
+}
+
 void LabelEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                      const QModelIndex& index) const
 {

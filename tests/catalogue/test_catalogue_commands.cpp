@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 #include "fixed_volumes.h"
 #include "language/language.h"
+#include "language/string_table.h"
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
@@ -137,6 +138,7 @@ private slots:
     void builtinToolIsNeverChanged_data();
     void builtinToolIsNeverChanged();
     void dropAddsFilesAndDesktopEntries();
+    void refusalsSpeakTheCurrentLanguage();
 };
 
 void TestCatalogueCommands::addAppendsUnderTheFirstFreeNumber()
@@ -490,6 +492,33 @@ void TestCatalogueCommands::dropAddsFilesAndDesktopEntries()
     QCOMPARE(run.record("APP03"), "3;" + entry + ";Calculator;" + entry);
     QVERIFY(run.dialog.shown.isEmpty());
     QVERIFY(run.messages.messages.isEmpty());
+}
+
+void TestCatalogueCommands::refusalsSpeakTheCurrentLanguage()
+{
+    for (int offset : {161, 162, 163, 164, 165}) {
+        for (int base : {0, 1000, 3000, 5000})
+            QVERIFY2(StringTable::text(base + offset).has_value(),
+                     qPrintable(QString::number(base + offset)));
+    }
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    run.window.MnuLang_Click(0); // French
+    run.click(7);
+    QTest::keyClick(run.list(), Qt::Key_F2);
+    QLineEdit* editor = run.editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->accessibleName(), QString("Application name"));
+    editor->selectAll();
+    QTest::keyClicks(editor, "x;y");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!run.editor());
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages.at(0).text,
+             QString("Le nom \"x;y\" ne peut pas être enregistré : un nom ne doit pas contenir "
+                     "\";\"."));
+    QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
 }
 
 QTEST_MAIN(TestCatalogueCommands)
