@@ -13,12 +13,21 @@ convert -size 32x32 xc:orange "$tools/viewer.png"
 printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s\nIcon=%s\n' \
     "$program" "$tools/viewer.png" >"$XDG_DATA_HOME/applications/viewer.desktop"
 
-# The texts of the application list's items, in order, as a screen reader reads them.
+# The texts of the application list's items, in order, as a screen reader
+# reads them. A program that has just ended may still be registered for a
+# moment, so an empty answer is asked again.
 application_items() {
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../atspi_tree.py" durovoz |
-        awk -F'|' '/^list\|Applications$/ {inside = 1; next}
-                   inside && /^list item\|/ {print $2; next}
-                   inside {exit}'
+    local items
+    for _ in $(seq 20); do
+        items=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../atspi_tree.py" durovoz |
+            tee "$E2E_OUT/catalogue-tree.txt" |
+            awk -F'|' '/^list\|Applications$/ {inside = 1; next}
+                       inside && /^list item\|/ {print $2; next}
+                       inside {exit}') || items=""
+        [ -n "$items" ] && break
+        sleep 0.5
+    done
+    echo "$items"
 }
 
 # Another visible window of the program than the main window: a dialog.
