@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The composition root: builds the services and the window, then runs.
+#include "platform/gio_help_viewer.h"
 #include "platform/icon_theme.h"
 #include "platform/program_info.h"
 #include "platform/qt_message_boxes.h"
@@ -20,8 +21,9 @@ int main(int argc, char* argv[])
     SettingsStore store(SettingsStore::defaultPath());
     QtMessageBoxes messages;
     MountedVolumes volumes;
+    GioHelpViewer helpViewer;
 
-    Form1 window({store, messages, volumes, program});
+    Form1 window({store, messages, volumes, program, helpViewer});
     messages.setParentWindow(&window);
     QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();

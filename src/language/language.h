@@ -26,6 +26,7 @@ public:
         CheckPath = 129,
         HelpUnavailable = 150,
         SettingsUnreadable = 160,
+        HelpCannotOpen = 180,
     };
 
     [[nodiscard]] qint16 base() const { return m_base; }

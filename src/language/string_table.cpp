@@ -17,9 +17,9 @@ struct Row {
 
 // The interface texts, exactly as the program shows them (mnemonics and
 // trailing blanks included). Spanish and Italian have no texts.
-const std::array<Row, 37>& rows()
+const std::array<Row, 38>& rows()
 {
-    static const std::array<Row, 37> table{{
+    static const std::array<Row, 38> table{{
         {1, u"&Fichier"_s, u"&File"_s, u"&Datei"_s, u"&Bestand"_s},
         {2, u"&Quitter"_s, u"E&xit"_s, u"&Beenden"_s, u"&Verlaten"_s},
         {30, u"&Options"_s, u"&Options"_s, u"&Optionen"_s, u"&Opties"_s},
@@ -88,6 +88,11 @@ const std::array<Row, 37>& rows()
          u"The settings file %1 cannot be read (%2). Durovoz runs with its default settings and will not save them."_s,
          u"Die Einstellungsdatei %1 kann nicht gelesen werden (%2). Durovoz läuft mit den Standardeinstellungen und speichert sie nicht."_s,
          u"Het instellingenbestand %1 kan niet worden gelezen (%2). Durovoz gebruikt de standaardinstellingen en slaat ze niet op."_s},
+        // Added: a help file that its program could not open (%1 its path).
+        {180, u"Le fichier d'aide %1 ne peut pas être ouvert."_s,
+         u"The help file %1 cannot be opened."_s,
+         u"Die Hilfe-Datei %1 kann nicht geöffnet werden."_s,
+         u"Het helpbestand %1 kan niet worden geopend."_s},
     }};
     return table;
 }

@@ -4,6 +4,7 @@
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "platform/program_info.h"
+#include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
 #include "shell/settings_store.h"
 #include "test_environment.h"
@@ -23,7 +24,7 @@ struct Run {
     explicit Run(const TestEnvironment& env)
         : store(env.settingsPath()),
           volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program})
+          window({store, messages, volumes, program, helpViewer})
     {
     }
     [[nodiscard]] QString saved(const char* section, const char* key) const
@@ -44,6 +45,7 @@ struct Run {
     RecordingMessageBoxes messages;
     FixedVolumes volumes;
     ProgramInfo program;
+    RecordingHelpViewer helpViewer;
     Form1 window;
 };
 
