@@ -104,16 +104,18 @@ QString About::titleText(const ProgramInfo& program)
 
 QString About::makersText()
 {
+    // Makers, institution, address line, country: the project has no persons
+    // or postal address to name, so it names itself, its licence and its home.
     return QStringLiteral("The DURovoz team\r"
-                          "The DURovoz free software project\r"
-                          "Start window of the TAV data tools\r"
+                          "The DURovoz project\r"
+                          "Free software, MIT licence\r"
                           "For Linux desktops");
 }
 
 QString About::contactText()
 {
-    return QStringLiteral("Questions and fixes: through the\r"
-                          "DURovoz project's issue tracker");
+    return QStringLiteral("Questions and fixes:\r"
+                          "the project's issue tracker");
 }
 
 void About::Form_Load(const ProgramInfo& program)
