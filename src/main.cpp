@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The composition root: builds the services and the window, then runs.
 #include "platform/gio_file_icons.h"
+#include "platform/gio_help_viewer.h"
 #include "platform/icon_theme.h"
 #include "platform/program_info.h"
 #include "platform/qt_common_dialog.h"
@@ -22,10 +23,11 @@ int main(int argc, char* argv[])
     SettingsStore store(SettingsStore::defaultPath());
     QtMessageBoxes messages;
     MountedVolumes volumes;
+    GioHelpViewer helpViewer;
     GioFileIcons fileIcons;
     QtCommonDialog CMDialog;
 
-    Form1 window({store, messages, volumes, program, fileIcons, CMDialog});
+    Form1 window({store, messages, volumes, program, helpViewer, fileIcons, CMDialog});
     messages.setParentWindow(&window);
     CMDialog.setParentWindow(&window);
     QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);

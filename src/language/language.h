@@ -31,6 +31,7 @@ public:
         PathHasSeparator = 163,
         NoEntrySelected = 164,
         BuiltinToolUnchangeable = 165,
+        HelpCannotOpen = 180,
     };
 
     [[nodiscard]] qint16 base() const { return m_base; }

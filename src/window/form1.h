@@ -11,9 +11,11 @@
 // texts (language/), the catalogue (catalogue/) keeps the application
 // list, its tables and images, and CatalogueCommands adds and edits its
 // custom entries. Closing the window in any way runs MnuFileExit_Click,
-// which saves the options and ends the program.
+// which saves the options and ends the program. The splitter bars' drags
+// are SplitterHandlers'; Help and About are ContextHelp's and About's (language/).
 
 #include "catalogue/application_entry.h"
+#include "language/context_help.h"
 #include "language/language.h"
 #include "window/form1_ui.h"
 #include "window/form_layout.h"
@@ -26,8 +28,10 @@ class Catalogue;
 class CatalogueCommands;
 class CommonDialog;
 class FileIcons;
+class HelpViewer;
 class MessageBoxes;
 class SettingsStore;
+class SplitterHandlers;
 class Volumes;
 class WorkingDirectoryPanel;
 struct ProgramInfo;
@@ -41,6 +45,7 @@ public:
         MessageBoxes& messages;
         const Volumes& volumes;
         const ProgramInfo& program;
+        HelpViewer& helpViewer;
         const FileIcons& fileIcons;
         CommonDialog& CMDialog;
     };
@@ -63,6 +68,9 @@ public:
     void MnuLang_Click(int index);
     void MnuFileExit_Click();
     void Form_Resize();
+    void UpdateCurrentHelp(const qint16& index);
+    void MnuHelp_Click(int index);
+    [[nodiscard]] const ContextHelp& help() const { return m_help; }
 
 signals:
     // The program has saved its options and is ending.
@@ -102,4 +110,9 @@ private:
     } m_requested;
     bool m_framePending = false;
     bool m_ended = false;
+
+    // Selecting an entry chooses whose help F1 opens.
+    void helpForRow(int row);
+    ContextHelp m_help{m_services.program};
+    SplitterHandlers* m_splitters = nullptr;
 };

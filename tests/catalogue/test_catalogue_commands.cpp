@@ -6,6 +6,7 @@
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
+#include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
@@ -40,7 +41,7 @@ struct Run {
     explicit Run(const TestEnvironment& env)
         : store(env.settingsPath()),
           volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, icons, dialog})
+          window({store, messages, volumes, program, helpViewer, icons, dialog})
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -90,6 +91,7 @@ struct Run {
     RecordingMessageBoxes messages;
     FixedVolumes volumes;
     ProgramInfo program;
+    RecordingHelpViewer helpViewer;
     RecordingFileIcons icons;
     ScriptedCommonDialog dialog;
     Form1 window;
