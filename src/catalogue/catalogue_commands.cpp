@@ -46,6 +46,8 @@ CatalogueCommands::CatalogueCommands(const Context& context, QObject* parent)
             return LVApplications_AfterLabelEdit(position, newString);
         },
         &list));
+    m_list = &list;
+    m_viewport = list.viewport();
     list.installEventFilter(this);
     list.viewport()->installEventFilter(this);
     list.viewport()->setAcceptDrops(true);
@@ -137,11 +139,12 @@ void CatalogueCommands::addDroppedFiles(const QStringList& paths)
 
 bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    QListWidget& list = m_context.catalogue.list();
-    if (watched == &list && event->type() == QEvent::KeyRelease) {
+    // Compared by address only: the list may be part-way through its
+    // destruction when its last events arrive.
+    if (watched == m_list && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         LVApplications_KeyUp(key->key(), key->modifiers());
-    } else if (watched == list.viewport()) {
+    } else if (watched == m_viewport) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

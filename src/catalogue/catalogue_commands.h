@@ -66,4 +66,6 @@ private:
     void showFailure(const QString& description);
 
     Context m_context;
+    QObject* m_list = nullptr;     // the list and its viewport, whose events
+    QObject* m_viewport = nullptr; // are watched
 };
