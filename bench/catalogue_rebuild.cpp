@@ -161,13 +161,16 @@ int main(int argc, char* argv[])
     bareLoading(paths); // warm the file cache and the image plugins
     rebuild(catalogue, list, counter);
 
-    QList<double> bare, extract, total, waits;
+    QList<double> bare, extract, total, waits, ratios;
+    QList<int> paints;
     RebuildRun last;
     for (int i = 0; i < runs; ++i) {
         bare << bareLoading(paths);
         extract << extraction(icons, paths, list.palette().color(QPalette::Window));
         last = rebuild(catalogue, list, counter);
         total << last.totalMs;
+        ratios << last.totalMs / bare.last();
+        paints << last.paints;
         waits << last.longestWaitMs;
     }
     const double bareMs = median(bare);
@@ -177,10 +180,15 @@ int main(int argc, char* argv[])
     std::printf("bare QIcon loading:   %8.1f ms (median)\n", bareMs);
     std::printf("icon extraction alone:%8.1f ms (median)\n", median(extract));
     std::printf("rebuild (RedrawAll):  %8.1f ms (median), %d items\n", totalMs, last.items);
-    std::printf("ratio rebuild / bare: %8.2f (target <= 1.5)\n", totalMs / bareMs);
+    std::printf("ratio rebuild / bare: %8.2f of the medians, %.2f median of the runs' ratios "
+                "(target <= 1.5)\n",
+                totalMs / bareMs, median(ratios));
     std::printf("longest event-loop wait during a rebuild: %.1f ms (median), %.1f ms (worst); "
                 "target <= 50\n",
                 median(waits), *std::max_element(waits.begin(), waits.end()));
-    std::printf("list paints during the last rebuild: %d\n", last.paints);
+    std::printf("list paints during each rebuild:");
+    for (int count : paints)
+        std::printf(" %d", count);
+    std::printf("\n");
     return 0;
 }
