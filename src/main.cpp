@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The composition root: builds the services and the window, then runs.
+#include "platform/gio_desktop_applications.h"
 #include "platform/icon_theme.h"
 #include "platform/program_info.h"
 #include "platform/qt_message_boxes.h"
+#include "platform/spawn_process_starter.h"
 #include "platform/volumes.h"
 #include "shell/settings_store.h"
 #include "window/form1.h"
@@ -20,8 +22,10 @@ int main(int argc, char* argv[])
     SettingsStore store(SettingsStore::defaultPath());
     QtMessageBoxes messages;
     MountedVolumes volumes;
+    SpawnProcessStarter processes;
+    GioDesktopApplications desktop;
 
-    Form1 window({store, messages, volumes, program});
+    Form1 window({store, messages, volumes, program, processes, desktop});
     messages.setParentWindow(&window);
     QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();

@@ -26,6 +26,9 @@ public:
         CheckPath = 129,
         HelpUnavailable = 150,
         SettingsUnreadable = 160,
+        NoProgramForFile = 170,
+        OpenFailed = 171,
+        NoFileManager = 172,
     };
 
     [[nodiscard]] qint16 base() const { return m_base; }

@@ -20,7 +20,11 @@
 
 #include <optional>
 
+class DesktopApplications;
+class Launcher;
 class MessageBoxes;
+class PanelCommands;
+class ProcessStarter;
 class SettingsStore;
 class Volumes;
 class WorkingDirectoryPanel;
@@ -35,6 +39,8 @@ public:
         MessageBoxes& messages;
         const Volumes& volumes;
         const ProgramInfo& program;
+        ProcessStarter& processes;
+        DesktopApplications& desktop;
     };
 
     explicit Form1(const Services& services, QWidget* parent = nullptr);
@@ -75,6 +81,8 @@ private:
     Services m_services;
     Form1Ui m_ui;
     WorkingDirectoryPanel* m_panel = nullptr;
+    Launcher* m_launcher = nullptr;
+    PanelCommands* m_panelCommands = nullptr;
     Language m_language;
     FormLayout m_layout;
     QString m_workingDirectory;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "platform/program_info.h"
 #include "recording_message_boxes.h"
+#include "recording_process_starter.h"
 #include "shell/settings_store.h"
 #include "test_environment.h"
 #include "window/form1.h"
@@ -23,7 +25,7 @@ struct Run {
     explicit Run(const TestEnvironment& env)
         : store(env.settingsPath()),
           volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program})
+          window({store, messages, volumes, program, processes, desktop})
     {
     }
     [[nodiscard]] QString saved(const char* section, const char* key) const
@@ -44,6 +46,8 @@ struct Run {
     RecordingMessageBoxes messages;
     FixedVolumes volumes;
     ProgramInfo program;
+    RecordingProcessStarter processes;
+    FakeDesktopApplications desktop;
     Form1 window;
 };
 
