@@ -4,7 +4,9 @@
 #include "platform/failure.h"
 #include "platform/process_starter.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QList>
 
 #include <optional>
@@ -18,20 +20,27 @@ public:
         QStringList arguments;
         QString workingDirectory;
         QString currentDirectory; // the process's own, at the moment of the start
+        bool busyPointer = false; // the wait cursor was showing
     };
 
     void start(const QString& target, const QString& workingDirectory) override
     {
-        starts.append({target, std::nullopt, {}, workingDirectory, QDir::currentPath()});
+        starts.append({target, std::nullopt, {}, workingDirectory, QDir::currentPath(), busy()});
         if (failure)
             throw *failure;
     }
     void startProgram(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory) override
     {
-        starts.append({{}, program, arguments, workingDirectory, QDir::currentPath()});
+        starts.append({{}, program, arguments, workingDirectory, QDir::currentPath(), busy()});
         if (failure)
             throw *failure;
+    }
+
+    static bool busy()
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
     }
 
     QList<Start> starts;
