@@ -95,7 +95,7 @@ void FileList::read(bool keepShown)
     if (scan->read(EntriesReadAtOnce)) {
         QStringList names = scan->takeNames();
         DirectoryScan::sortNames(names);
-        show(generation, std::move(names), keepName);
+        showNames(generation, std::move(names), keepName);
         return;
     }
     m_reading = true;
@@ -116,13 +116,13 @@ void FileList::read(bool keepShown)
         QMetaObject::invokeMethod(
             this,
             [this, generation, names = std::move(names), keepName]() mutable {
-                show(generation, std::move(names), keepName);
+                showNames(generation, std::move(names), keepName);
             },
             Qt::QueuedConnection);
     });
 }
 
-void FileList::show(quint64 generation, QStringList names, const QString& keepName)
+void FileList::showNames(quint64 generation, QStringList names, const QString& keepName)
 {
     if (generation != m_generation.load())
         return;

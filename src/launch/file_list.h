@@ -44,7 +44,7 @@ signals:
 
 private:
     void read(bool keepShown);
-    void show(quint64 generation, QStringList names, const QString& keepName);
+    void showNames(quint64 generation, QStringList names, const QString& keepName);
 
     FileNameModel* m_model = nullptr;
     QString m_path;
