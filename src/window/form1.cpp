@@ -218,6 +218,8 @@ void Form1::applyOuterGeometry()
 
 void Form1::fitFrame()
 {
+    // Without a frame the outer size is already right; once the desktop puts
+    // one round the window, shrink the client area so the outer size fits.
     if (!m_framePending || !isVisible() || frameGeometry() == geometry())
         return;
     m_framePending = false;
@@ -269,6 +271,12 @@ void Form1::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     fitFrame();
     Form_Resize();
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    fitFrame();
 }
 
 void Form1::moveEvent(QMoveEvent* event)

@@ -66,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -90,8 +91,9 @@ private:
 
     // The outer geometry asked for, in twips. It is given to the window once
     // the desktop has framed it, since only then is the frame's size known.
+    // A stored value that cannot be read leaves the default in place.
     struct OuterGeometry {
-        float left = 0, top = 0, width = 0, height = 0;
+        float left = 0, top = 0, width = 6900, height = 5800;
     } m_requested;
     bool m_framePending = false;
     bool m_ended = false;

@@ -65,6 +65,7 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     Label1->setFont(designFont("MS Sans Serif", 9.75));
     DrvList = named(new DriveList(volumes, client), "DrvList", "Drives");
     DirList = named(new DirectoryList(client), "DirList", "Directories");
+    DirList->setIconSize(QSize(16, 16));
     File1 = named(new FileList(client), "File1", "Data files");
     Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");
     Label2->setFont(designFont("Arial", 9.75, true));

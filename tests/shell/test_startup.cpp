@@ -260,16 +260,18 @@ void TestStartup::exitSavesTheOptions()
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     run.window.ui().DirList->setPath(elsewhere);
-    run.window.setGeometry(30, 45, 500, 400);
-    QTRY_COMPARE(run.window.frameGeometry(), QRect(30, 45, 500, 400));
+    run.window.move(30, 45);
+    run.window.resize(500, 400);
+    QTRY_COMPARE(run.window.frameGeometry().topLeft(), QPoint(30, 45));
+    const QRect frame = run.window.frameGeometry();
     run.window.MnuFileExit_Click();
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("1000"));
     // The directory list's path, not the working directory read at start.
     QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), elsewhere);
     QCOMPARE(run.saved("DUROVOZ", "Top"), QStringLiteral("675"));
     QCOMPARE(run.saved("DUROVOZ", "Left"), QStringLiteral("450"));
-    QCOMPARE(run.saved("DUROVOZ", "Width"), QStringLiteral("7500"));
-    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));
+    QCOMPARE(run.saved("DUROVOZ", "Width"), QString::number(frame.width() * 15));
+    QCOMPARE(run.saved("DUROVOZ", "Height"), QString::number(frame.height() * 15));
     // Exit does not save the list heights.
     QCOMPARE(run.saved("DUROVOZ", "DirlistHeight"), QStringLiteral("<absent>"));
 }

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# run_e2e.sh <durovoz executable> <output folder> [scenario ...]
+# Runs the end-to-end scenarios (scenarios/*.sh, or those named) against the
+# real program in Xvfb with openbox, inside a private D-Bus session.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${E2E_IN_SESSION:-}" ]; then
+    export E2E_IN_SESSION=1
+    exec dbus-run-session -- "$0" "$@"
+fi
+
+export DUROVOZ=$(realpath "$1")
+export E2E_OUT=$(mkdir -p "$2" && realpath "$2")
+shift 2
+export E2E_WORK=$(mktemp -d)
+: >"$E2E_OUT/program.log"
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+export DISPLAY=":$display"
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$E2E_OUT/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() {
+    kill "$wm" "$xvfb" 2>/dev/null || true
+    rm -rf "$E2E_WORK"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$E2E_OUT/openbox.log" 2>&1 &
+wm=$!
+sleep 1
+unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
+# Screen-reader support on, as on a desktop where one is running.
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+scenarios=("$@")
+[ ${#scenarios[@]} -gt 0 ] || scenarios=("$here"/scenarios/*.sh)
+failed=0
+for scenario in "${scenarios[@]}"; do
+    name=$(basename "$scenario" .sh)
+    echo "=== $name"
+    if ! (set -euo pipefail; source "$here/lib.sh"; new_home; source "$scenario"); then
+        echo "=== $name FAILED"
+        screenshot_name="failed-$name"
+        import -window root "$E2E_OUT/$screenshot_name.png" 2>/dev/null || true
+        failed=1
+    fi
+    pkill -f "^$DUROVOZ" 2>/dev/null || true
+done
+exit $failed
