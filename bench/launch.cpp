@@ -78,7 +78,8 @@ int main(int argc, char* argv[])
     QDir().mkpath(suite);
     QDir().mkpath(work);
     qputenv("XDG_CONFIG_HOME", (temp.path() + QStringLiteral("/config")).toUtf8());
-    const QString child = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_launch_child");
+    const QString child =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_launch_child");
     const QString tav = suite + QStringLiteral("/TAV.EXE");
     QFile::copy(child, tav);
     QFile(tav).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -106,14 +107,13 @@ int main(int argc, char* argv[])
     Language language;
     language.setBase(Language::English);
     QString workingDirectory;
-    Launcher launcher({store, processes, messages, volumes, program},
-                      {applications, directories, files},
-                      [&](int position) -> const ApplicationEntry* {
-                          return position >= 1 && position <= entries.size()
-                                     ? &entries.at(position - 1)
-                                     : nullptr;
-                      },
-                      language, workingDirectory);
+    Launcher launcher(
+        {store, processes, messages, volumes, program}, {applications, directories, files},
+        [&](int position) -> const ApplicationEntry* {
+            return position >= 1 && position <= entries.size() ? &entries.at(position - 1)
+                                                               : nullptr;
+        },
+        language, workingDirectory);
     applications.show();
     applications.setCurrentRow(0);
 

@@ -108,11 +108,16 @@ void spawn(const QString& program, const QStringList& arguments, const QString& 
     const QByteArray directory = QFile::encodeName(workingDirectory);
     if (!directory.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
-    // Its own session, so that it outlives us and our terminal.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    // Its own session, so that it outlives us and our terminal, and signals
+    // as a fresh program expects them, whatever this process blocks or ignores.
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
     pid_t pid = 0;
     // A name with a "/" is a path; a bare name is searched on PATH.
     const int result =
