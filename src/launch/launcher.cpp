@@ -31,17 +31,19 @@ Launcher::Launcher(const Services& services, const Widgets& widgets, EntryLookup
       m_language(language), m_workingDirectory(workingDirectory)
 {
     m_widgets.applications.installEventFilter(this);
-    m_widgets.applications.viewport()->installEventFilter(this);
+    m_viewport = m_widgets.applications.viewport();
+    m_viewport->installEventFilter(this);
 }
 
 bool Launcher::eventFilter(QObject* watched, QEvent* event)
 {
-    QListWidget& list = m_widgets.applications;
-    if (watched == list.viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    // Events also come while the list is being destroyed: only pointers are
+    // compared here until the event is known to be one of ours.
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // Anywhere in the list, on an entry or on empty space.
         LVApplications_DblClick();
-    } else if (watched == &list && event->type() == QEvent::KeyPress) {
+    } else if (watched == &m_widgets.applications && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             LVApplications_KeyPress(EnterKey);

@@ -64,4 +64,5 @@ private:
     EntryLookup m_entryAt;
     const Language& m_language;
     QString& m_workingDirectory;
+    QObject* m_viewport = nullptr; // the list's, where double-clicks land
 };
