@@ -9,7 +9,22 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
 fi
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 point() { /usr/bin/python3 "$e2e_dir/atspi_point.py" durovoz "$1" "$2" || fail "no $1 '$2' on screen"; }
-accessible_text() { /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz; }
+# wait_text <text>: waits until a screen reader can read <text> in the program.
+wait_text() {
+    for _ in $(seq 10); do
+        /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz | grep -q -F "$1" && return 0
+        sleep 0.5
+    done
+    fail "no '$1' on screen"
+}
+# wait_gone <text>: waits until <text> is no longer on screen.
+wait_gone() {
+    for _ in $(seq 10); do
+        /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz | grep -q -F "$1" || return 0
+        sleep 0.5
+    done
+    fail "'$1' stays on screen"
+}
 click_at() { xdotool mousemove --sync $1 $2 click 1; }
 double_click_at() { xdotool mousemove --sync $1 $2 click --repeat 2 --delay 60 1; }
 
@@ -73,18 +88,15 @@ check "editor handed the data file" "$(wait_record editor | tr '\n' '|')" \
 
 # A program that is nowhere: two boxes, the second with PATH.
 double_click_at $(point "list item" TAVGri)
-tree=$(accessible_text)
-grep -q -F "An error occured when launching the application" <<<"$tree" || fail "no first box"
-grep -q -F "TAVGri.exe  (" <<<"$tree" || fail "the first box does not name the program"
+wait_text "An error occured when launching the application"
+wait_text "TAVGri.exe  ("
 screenshot launch-failure-first
 xdotool key Return
-sleep 0.5
-tree=$(accessible_text)
-grep -q -F "Actual PATH is: $PATH" <<<"$tree" || fail "no second box with PATH"
+wait_text "Actual PATH is: $PATH"
 echo "ok: two boxes for a missing program"
 screenshot launch-failure-second
 xdotool key Return
-sleep 0.3
+wait_gone "Actual PATH is: "
 
 # A data file opens with the program registered for its type.
 double_click_at $(point "list item" plot.eps)
