@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "launch/file_list.h"
+#include "platform/directory_scan.h"
+#include "platform/file_name_patterns.h"
 #include "test_environment.h"
 
 #include <QFile>
@@ -29,11 +31,58 @@ QString longDirectory(const TestEnvironment& env, const QString& name, int match
 class TestFileList : public QObject {
     Q_OBJECT
 private slots:
+    void patterns_data();
+    void patterns();
+    void linksListAsTheirTargets();
     void longDirectoryIsReadOffTheWindowThread();
     void theLatestPathWins();
     void refreshKeepsTheHighlightedFile();
     void goingAwayWhileReading();
 };
+
+void TestFileList::patterns_data()
+{
+    QTest::addColumn<QString>("patterns");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+    const QString data = QStringLiteral("*.deg;*.prn;*.eps");
+    QTest::newRow("suffix, other case") << data << "SAMPLE.DEG" << true;
+    QTest::newRow("suffix in the middle") << data << "x.degree" << false;
+    QTest::newRow("name that is the bare suffix") << data << "deg" << false;
+    QTest::newRow("non-ASCII name") << data << "été.Prn" << true;
+    QTest::newRow("blanks around patterns") << " *.deg ; *.eps "
+                                            << "a.eps" << true;
+    QTest::newRow("question mark") << "data?.deg"
+                                   << "DATA1.DEG" << true;
+    QTest::newRow("question mark, too long") << "data?.deg"
+                                             << "data12.deg" << false;
+    QTest::newRow("non-ASCII suffix") << "*.dégré"
+                                      << "x.DÉGRÉ" << true;
+    QTest::newRow("no patterns") << ""
+                                 << "a.deg" << false;
+}
+
+void TestFileList::patterns()
+{
+    QFETCH(QString, patterns);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(FileNamePatterns(patterns).matches(name), matches);
+}
+
+void TestFileList::linksListAsTheirTargets()
+{
+    TestEnvironment env;
+    const QString dir = env.makeDirectory("data");
+    const QString target = env.writeFile("elsewhere/real.deg");
+    env.makeDirectory("elsewhere/folder.deg");
+    QVERIFY(QFile::link(target, dir + "/link.deg"));
+    QVERIFY(QFile::link(env.root() + "/elsewhere/folder.deg", dir + "/dirlink.deg"));
+    QVERIFY(QFile::link(env.root() + "/nowhere.deg", dir + "/broken.deg"));
+    DirectoryScan scan(dir, FileNamePatterns("*.deg"));
+    QVERIFY(scan.read(100));
+    QCOMPARE(scan.takeNames(), QStringList{"link.deg"});
+}
 
 void TestFileList::longDirectoryIsReadOffTheWindowThread()
 {

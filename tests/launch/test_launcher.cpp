@@ -113,6 +113,7 @@ private slots:
     void otherStartFailureShowsOneBox();
     void emptyTargetStartsNothingSilently();
     void vanishedDirectoryIsReported();
+    void failedSaveChangesNothingElse();
     void mainWindowWiresTheList();
 };
 
@@ -281,6 +282,28 @@ void TestLauncher::vanishedDirectoryIsReported()
     QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
     QCOMPARE(f.savedWorkingDir(), gone);
     QCOMPARE(f.workingDirectory, gone + "/");
+}
+
+void TestLauncher::failedSaveChangesNothingElse()
+{
+    TestEnvironment env;
+    // A settings file that is not a store refuses every write.
+    env.writeFile("config/durovoz/settings.sqlite", "not a database, not at all");
+    Fixture f;
+    SettingsStore broken(env.settingsPath());
+    QVERIFY(!broken.openError().isEmpty());
+    f.launcher = std::make_unique<Launcher>(
+        Launcher::Services{broken, f.processes, f.messages, f.volumes, f.program},
+        Launcher::Widgets{f.applications, f.directories, f.files},
+        [&f](int position) { return &f.entries.at(position - 1); }, f.language, f.workingDirectory);
+    const QString before = QDir::currentPath();
+    f.select(1);
+    f.doubleClick(1);
+    QVERIFY(f.processes.starts.isEmpty());
+    QCOMPARE(f.messages.messages.size(), 1);
+    QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
+    QCOMPARE(f.workingDirectory, QString());
+    QCOMPARE(QDir::currentPath(), before);
 }
 
 void TestLauncher::mainWindowWiresTheList()
