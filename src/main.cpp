@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The composition root: builds the services and the window, then runs.
 #include "platform/gio_desktop_applications.h"
+#include "platform/gio_help_viewer.h"
 #include "platform/icon_theme.h"
 #include "platform/program_info.h"
 #include "platform/qt_message_boxes.h"
@@ -24,8 +25,9 @@ int main(int argc, char* argv[])
     MountedVolumes volumes;
     SpawnProcessStarter processes;
     GioDesktopApplications desktop;
+    GioHelpViewer helpViewer;
 
-    Form1 window({store, messages, volumes, program, processes, desktop});
+    Form1 window({store, messages, volumes, program, helpViewer, processes, desktop});
     messages.setParentWindow(&window);
     QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();

@@ -29,6 +29,7 @@ public:
         NoProgramForFile = 170,
         OpenFailed = 171,
         NoFileManager = 172,
+        HelpCannotOpen = 180,
     };
 
     [[nodiscard]] qint16 base() const { return m_base; }

@@ -17,9 +17,9 @@ struct Row {
 
 // The interface texts, exactly as the program shows them (mnemonics and
 // trailing blanks included). Spanish and Italian have no texts.
-const std::array<Row, 40>& rows()
+const std::array<Row, 41>& rows()
 {
-    static const std::array<Row, 40> table{{
+    static const std::array<Row, 41> table{{
         {1, u"&Fichier"_s, u"&File"_s, u"&Datei"_s, u"&Bestand"_s},
         {2, u"&Quitter"_s, u"E&xit"_s, u"&Beenden"_s, u"&Verlaten"_s},
         {30, u"&Options"_s, u"&Options"_s, u"&Optionen"_s, u"&Opties"_s},
@@ -101,6 +101,11 @@ const std::array<Row, 40>& rows()
          u"No file manager is set, so %1 cannot be opened."_s,
          u"Es ist kein Dateimanager eingestellt; %1 kann nicht geöffnet werden."_s,
          u"Er is geen bestandsbeheerder ingesteld; %1 kan niet worden geopend."_s},
+        // Added: a help file that its program could not open (%1 its path).
+        {180, u"Le fichier d'aide %1 ne peut pas être ouvert."_s,
+         u"The help file %1 cannot be opened."_s,
+         u"Die Hilfe-Datei %1 kann nicht geöffnet werden."_s,
+         u"Het helpbestand %1 kan niet worden geopend."_s},
     }};
     return table;
 }

@@ -2,6 +2,7 @@
 #include "window/form1.h"
 
 #include "catalogue/builtin_icons.h"
+#include "language/about.h"
 #include "language/shell_captions.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
@@ -18,6 +19,7 @@
 #include "shell/settings_store.h"
 #include "shell/stored_number.h"
 #include "window/splitter_bar.h"
+#include "window/splitter_handlers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +62,12 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
             &PanelCommands::mnuRefresh_Click);
 
     connect(m_ui.MnuFileExit, &QAction::triggered, this, &Form1::MnuFileExit_Click);
+    m_splitters = new SplitterHandlers(
+        *m_ui.Separator1, *m_ui.SeparatorV, m_layout, services.store, [this] { placeWidgets(); },
+        this);
+    for (int i = 0; i < int(m_ui.MnuHelp.size()); ++i)
+        connect(m_ui.MnuHelp[i], &QAction::triggered, this, [this, i] { MnuHelp_Click(i); });
+    connect(m_ui.LVApplications, &QListWidget::currentRowChanged, this, &Form1::helpForRow);
     for (int i = 0; i < int(m_ui.MnuLang.size()); ++i)
         connect(m_ui.MnuLang[i], &QAction::triggered, this, [this, i] { MnuLang_Click(i); });
 
@@ -156,6 +164,34 @@ void Form1::MnuLang_Click(int index)
     }
     m_language.setBase(*base);
     InitShell();
+    UpdateCurrentHelp(m_help.currentHelpIndex());
+}
+
+void Form1::UpdateCurrentHelp(const qint16& index)
+{
+    m_help.UpdateCurrentHelp(index, m_language.base());
+}
+
+void Form1::helpForRow(int row)
+{
+    m_help.setCurrentHelpIndex(ContextHelp::toolIndexOfPosition(row + 1));
+    UpdateCurrentHelp(m_help.currentHelpIndex());
+}
+
+void Form1::MnuHelp_Click(int index)
+{
+    switch (index) {
+    case 0:
+        m_help.showHelp(m_language, m_services.messages, m_services.helpViewer);
+        break;
+    case 1: {
+        About about(m_services.program, this);
+        about.exec();
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void Form1::MnuFileExit_Click()

@@ -9,9 +9,11 @@
 // drive, directory and file lists in step (launch/), the layout rules work
 // in twips on FormLayout (window/), the language turns string offsets into
 // texts (language/). Closing the window in any way runs MnuFileExit_Click,
-// which saves the options and ends the program.
+// which saves the options and ends the program. The splitter bars' drags
+// are SplitterHandlers'; Help and About are ContextHelp's and About's (language/).
 
 #include "catalogue/application_entry.h"
+#include "language/context_help.h"
 #include "language/language.h"
 #include "window/form1_ui.h"
 #include "window/form_layout.h"
@@ -21,11 +23,13 @@
 #include <optional>
 
 class DesktopApplications;
+class HelpViewer;
 class Launcher;
 class MessageBoxes;
 class PanelCommands;
 class ProcessStarter;
 class SettingsStore;
+class SplitterHandlers;
 class Volumes;
 class WorkingDirectoryPanel;
 struct ProgramInfo;
@@ -39,6 +43,7 @@ public:
         MessageBoxes& messages;
         const Volumes& volumes;
         const ProgramInfo& program;
+        HelpViewer& helpViewer;
         ProcessStarter& processes;
         DesktopApplications& desktop;
     };
@@ -57,6 +62,9 @@ public:
     void MnuLang_Click(int index);
     void MnuFileExit_Click();
     void Form_Resize();
+    void UpdateCurrentHelp(const qint16& index);
+    void MnuHelp_Click(int index);
+    [[nodiscard]] const ContextHelp& help() const { return m_help; }
 
 signals:
     // The program has saved its options and is ending.
@@ -97,4 +105,9 @@ private:
     } m_requested;
     bool m_framePending = false;
     bool m_ended = false;
+
+    // Selecting an entry chooses whose help F1 opens.
+    void helpForRow(int row);
+    ContextHelp m_help{m_services.program};
+    SplitterHandlers* m_splitters = nullptr;
 };

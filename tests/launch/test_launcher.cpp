@@ -7,6 +7,7 @@
 #include "launch/file_list.h"
 #include "launch/launcher.h"
 #include "platform/program_info.h"
+#include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
 #include "recording_process_starter.h"
 #include "shell/settings_store.h"
@@ -317,7 +318,8 @@ void TestLauncher::mainWindowWiresTheList()
     const ProgramInfo program{env.makeDirectory("program"), 2, 1, 3};
     RecordingProcessStarter processes;
     FakeDesktopApplications desktop;
-    Form1 window({store, messages, volumes, program, processes, desktop});
+    RecordingHelpViewer helpViewer;
+    Form1 window({store, messages, volumes, program, helpViewer, processes, desktop});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QListWidget* list = window.ui().LVApplications;

@@ -6,6 +6,7 @@
 #include "launch/file_list.h"
 #include "launch/panel_commands.h"
 #include "platform/program_info.h"
+#include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
 #include "recording_process_starter.h"
 #include "shell/settings_store.h"
@@ -212,7 +213,8 @@ void TestPanelCommands::refreshAndNavigationInTheMainWindow()
     const ProgramInfo program{env.makeDirectory("program"), 2, 1, 3};
     RecordingProcessStarter processes;
     FakeDesktopApplications desktop;
-    Form1 window({store, messages, volumes, program, processes, desktop});
+    RecordingHelpViewer helpViewer;
+    Form1 window({store, messages, volumes, program, helpViewer, processes, desktop});
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     FileList& files = *window.ui().File1;

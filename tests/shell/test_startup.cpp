@@ -5,6 +5,7 @@
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "platform/program_info.h"
+#include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
 #include "recording_process_starter.h"
 #include "shell/settings_store.h"
@@ -25,7 +26,7 @@ struct Run {
     explicit Run(const TestEnvironment& env)
         : store(env.settingsPath()),
           volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, processes, desktop})
+          window({store, messages, volumes, program, helpViewer, processes, desktop})
     {
     }
     [[nodiscard]] QString saved(const char* section, const char* key) const
@@ -46,6 +47,7 @@ struct Run {
     RecordingMessageBoxes messages;
     FixedVolumes volumes;
     ProgramInfo program;
+    RecordingHelpViewer helpViewer;
     RecordingProcessStarter processes;
     FakeDesktopApplications desktop;
     Form1 window;

@@ -8,7 +8,13 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
     return 0
 fi
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-point() { /usr/bin/python3 "$e2e_dir/atspi_point.py" durovoz "$1" "$2" || fail "no $1 '$2' on screen"; }
+# point <name>: the screen centre of the control or entry of that name.
+point() {
+    local box
+    box=$(/usr/bin/python3 "$e2e_dir/atspi_extents.py" durovoz "$1") || fail "no '$1' on screen"
+    read -r x y w h <<<"$box"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
 # wait_text <text>: waits until a screen reader can read <text> in the program.
 wait_text() {
     for _ in $(seq 10); do
@@ -72,22 +78,22 @@ store_set DUROVOZ FilelistHeight 2700
 start_program
 
 # Choose a directory in the panel, then double-click TAV.
-double_click_at $(point "list item" chosen)
-point "list item" sample.deg >/dev/null
+double_click_at $(point chosen)
+point sample.deg >/dev/null
 check "nothing saved by navigating" "$(store_get DUROVOZ WorkingDir)" "$work"
-double_click_at $(point "list item" TAV)
+double_click_at $(point TAV)
 check "TAV started in the chosen directory" "$(wait_record tav)" "cwd=$work/chosen"
 check "working directory saved by the launch" "$(store_get DUROVOZ WorkingDir)" "$work/chosen"
 
 # Select a data file, then Enter on the editor.
-click_at $(point "list item" sample.deg)
-click_at $(point "list item" DAReziv)
+click_at $(point sample.deg)
+click_at $(point DAReziv)
 xdotool key Return
 check "editor handed the data file" "$(wait_record editor | tr '\n' '|')" \
     "arg=$work/chosen/sample.deg|cwd=$work/chosen|"
 
 # A program that is nowhere: two boxes, the second with PATH.
-double_click_at $(point "list item" TAVGri)
+double_click_at $(point TAVGri)
 wait_text "An error occured when launching the application"
 wait_text "TAVGri.exe  ("
 screenshot launch-failure-first
@@ -99,14 +105,14 @@ xdotool key Return
 wait_gone "Actual PATH is: "
 
 # A data file opens with the program registered for its type.
-double_click_at $(point "list item" plot.eps)
+double_click_at $(point plot.eps)
 check "registered program handed the data file" "$(wait_record viewer | head -n1)" \
     "arg=$work/chosen/plot.eps"
 
 # F5 lists a file created since.
 echo data >"$work/chosen/later.prn"
 xdotool windowactivate --sync "$WINDOW" key F5
-point "list item" later.prn >/dev/null
+point later.prn >/dev/null
 echo "ok: F5 lists a new file"
 screenshot launch-panel
 
