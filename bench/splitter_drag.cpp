@@ -3,11 +3,13 @@
 // release handlers against a bare bar that only follows the pointer, in one
 // run, offscreen. Prints medians per event and their ratios.
 // Usage: bench_splitter_drag [moves per round] [rounds]
+#include "platform/gio_desktop_applications.h"
 #include "platform/gio_file_icons.h"
 #include "platform/gio_help_viewer.h"
 #include "platform/program_info.h"
 #include "platform/qt_common_dialog.h"
 #include "platform/qt_message_boxes.h"
+#include "platform/spawn_process_starter.h"
 #include "platform/volumes.h"
 #include "shell/settings_store.h"
 #include "window/form1.h"
@@ -99,9 +101,12 @@ int main(int argc, char* argv[])
     QtMessageBoxes messages;
     MountedVolumes volumes;
     GioHelpViewer helpViewer;
+    SpawnProcessStarter processes;
+    GioDesktopApplications desktop;
     GioFileIcons fileIcons;
     QtCommonDialog dialog;
-    Form1 window({store, messages, volumes, program, helpViewer, fileIcons, dialog});
+    Form1 window(
+        {store, messages, volumes, program, helpViewer, processes, desktop, fileIcons, dialog});
     window.show();
 
     QWidget bare;

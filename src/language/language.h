@@ -31,6 +31,9 @@ public:
         PathHasSeparator = 163,
         NoEntrySelected = 164,
         BuiltinToolUnchangeable = 165,
+        NoProgramForFile = 170,
+        OpenFailed = 171,
+        NoFileManager = 172,
         HelpCannotOpen = 180,
     };
 

@@ -17,9 +17,9 @@ struct Row {
 
 // The interface texts, exactly as the program shows them (mnemonics and
 // trailing blanks included). Spanish and Italian have no texts.
-const std::array<Row, 43>& rows()
+const std::array<Row, 46>& rows()
 {
-    static const std::array<Row, 43> table{{
+    static const std::array<Row, 46> table{{
         {1, u"&Fichier"_s, u"&File"_s, u"&Datei"_s, u"&Bestand"_s},
         {2, u"&Quitter"_s, u"E&xit"_s, u"&Beenden"_s, u"&Verlaten"_s},
         {30, u"&Options"_s, u"&Options"_s, u"&Optionen"_s, u"&Opties"_s},
@@ -108,6 +108,19 @@ const std::array<Row, 43>& rows()
          u"The suite's own tools cannot be changed or removed."_s,
          u"Die Werkzeuge der Suite können weder geändert noch entfernt werden."_s,
          u"De eigen programma's van de suite kunnen niet worden gewijzigd of verwijderd."_s},
+        // Added: opening a data file or a directory from the panel failed
+        // (%1 the file, directory or command, %2 why).
+        {170,
+         u"Aucun programme n'est associé à %1 et aucun éditeur de texte n'est défini : le fichier ne peut pas être ouvert."_s,
+         u"No program is registered for %1 and no text editor is set, so the file cannot be opened."_s,
+         u"Für %1 ist kein Programm registriert und kein Texteditor eingestellt; die Datei kann nicht geöffnet werden."_s,
+         u"Er is geen programma gekoppeld aan %1 en geen teksteditor ingesteld; het bestand kan niet worden geopend."_s},
+        {171, u"%1 n'a pas pu être lancé (%2)."_s, u"%1 could not be started (%2)."_s,
+         u"%1 konnte nicht gestartet werden (%2)."_s, u"%1 kon niet worden gestart (%2)."_s},
+        {172, u"Aucun gestionnaire de fichiers n'est défini : %1 ne peut pas être ouvert."_s,
+         u"No file manager is set, so %1 cannot be opened."_s,
+         u"Es ist kein Dateimanager eingestellt; %1 kann nicht geöffnet werden."_s,
+         u"Er is geen bestandsbeheerder ingesteld; %1 kan niet worden geopend."_s},
         // Added: a help file that its program could not open (%1 its path).
         {180, u"Le fichier d'aide %1 ne peut pas être ouvert."_s,
          u"The help file %1 cannot be opened."_s,

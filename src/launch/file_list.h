@@ -1,29 +1,57 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QListWidget>
-#include <QRegularExpression>
+#include <QListView>
+#include <QThreadPool>
+
+#include <atomic>
+
+class FileNameModel;
 
 // The data files of one directory: the plain, non-hidden files whose names
 // match any pattern of a ";"-separated list, without regard to case, sorted
-// without regard to case.
-class FileList : public QListWidget {
+// without regard to case. A short directory is read at once; a long one is
+// read on a worker thread and shown when complete, so the window never
+// waits on it.
+class FileList : public QListView {
     Q_OBJECT
 public:
     explicit FileList(QWidget* parent = nullptr);
+    ~FileList() override;
 
     [[nodiscard]] QString path() const { return m_path; }
-    // Lists the files of `path`. A directory that cannot be read lists nothing.
+    // Lists the files of `path`; what the previous directory listed goes at
+    // once. A directory that cannot be read lists nothing.
     void setPath(const QString& path);
     [[nodiscard]] QString pattern() const { return m_pattern; }
     void setPattern(const QString& pattern);
-    // Re-reads the directory.
+    // Re-reads the directory; the highlighted file stays highlighted while it is there.
     void refresh();
     // The highlighted file's name, no directory; empty when none.
     [[nodiscard]] QString fileName() const;
 
+    // The names listed now, and one of them by row.
+    [[nodiscard]] int count() const;
+    [[nodiscard]] QString name(int row) const;
+    // Highlights the name at `row`; -1 highlights none.
+    void setCurrentRow(int row);
+    // Whether a listing is still being read.
+    [[nodiscard]] bool isReading() const { return m_reading; }
+
+signals:
+    // A listing is complete and shown.
+    void listed();
+
 private:
+    void read(bool keepShown);
+    void showNames(quint64 generation, QStringList names, const QString& keepName);
+
+    FileNameModel* m_model = nullptr;
     QString m_path;
     QString m_pattern;
-    QList<QRegularExpression> m_matchers;
+    bool m_reading = false;
+    // Each read has a number; a read that is no longer the latest stops and
+    // its names are dropped.
+    std::atomic<quint64> m_generation{0};
+    QThreadPool m_pool;
 };

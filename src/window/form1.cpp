@@ -8,6 +8,8 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
+#include "launch/launcher.h"
+#include "launch/panel_commands.h"
 #include "launch/working_directory_panel.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
@@ -43,6 +45,21 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     } catch (const Failure&) {
         m_ui.DirList->setPath(QDir::rootPath());
     }
+
+    // The list's positions 1 to 6 are the built-in tools, 7 on the custom applications.
+    const auto entryAt = [this](int position) -> const ApplicationEntry* {
+        return m_catalogue ? m_catalogue->entryAt(position) : nullptr;
+    };
+    m_launcher = new Launcher(
+        {services.store, services.processes, services.messages, services.volumes, services.program},
+        {*m_ui.LVApplications, *m_ui.DirList, *m_ui.File1}, entryAt, m_language, m_workingDirectory,
+        this);
+    m_panelCommands = new PanelCommands(services.desktop, services.messages, m_language,
+                                        {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
+    connect(m_ui.mnuLaunchExplorer, &QAction::triggered, m_panelCommands,
+            &PanelCommands::mnuLaunchExplorer_Click);
+    connect(m_ui.mnuRefresh, &QAction::triggered, m_panelCommands,
+            &PanelCommands::mnuRefresh_Click);
 
     connect(m_ui.MnuFileExit, &QAction::triggered, this, &Form1::MnuFileExit_Click);
     m_splitters = new SplitterHandlers(

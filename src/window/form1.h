@@ -24,12 +24,16 @@
 
 #include <optional>
 
+class DesktopApplications;
 class Catalogue;
 class CatalogueCommands;
 class CommonDialog;
 class FileIcons;
 class HelpViewer;
+class Launcher;
 class MessageBoxes;
+class PanelCommands;
+class ProcessStarter;
 class SettingsStore;
 class SplitterHandlers;
 class Volumes;
@@ -46,6 +50,8 @@ public:
         const Volumes& volumes;
         const ProgramInfo& program;
         HelpViewer& helpViewer;
+        ProcessStarter& processes;
+        DesktopApplications& desktop;
         const FileIcons& fileIcons;
         CommonDialog& CMDialog;
     };
@@ -96,6 +102,8 @@ private:
     Services m_services;
     Form1Ui m_ui;
     WorkingDirectoryPanel* m_panel = nullptr;
+    Launcher* m_launcher = nullptr;
+    PanelCommands* m_panelCommands = nullptr;
     Language m_language;
     FormLayout m_layout;
     QString m_workingDirectory;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/catalogue.h"
+#include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "language/language.h"
 #include "language/string_table.h"
@@ -8,6 +9,7 @@
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
+#include "recording_process_starter.h"
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
 #include "test_environment.h"
@@ -41,7 +43,7 @@ struct Run {
     explicit Run(const TestEnvironment& env)
         : store(env.settingsPath()),
           volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, helpViewer, icons, dialog})
+          window({store, messages, volumes, program, helpViewer, processes, desktop, icons, dialog})
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -92,6 +94,8 @@ struct Run {
     FixedVolumes volumes;
     ProgramInfo program;
     RecordingHelpViewer helpViewer;
+    RecordingProcessStarter processes;
+    FakeDesktopApplications desktop;
     RecordingFileIcons icons;
     ScriptedCommonDialog dialog;
     Form1 window;
@@ -141,6 +145,7 @@ private slots:
     void builtinToolIsNeverChanged();
     void dropAddsFilesAndDesktopEntries();
     void refusalsSpeakTheCurrentLanguage();
+    void addedEntryLaunchesItsTarget();
 };
 
 void TestCatalogueCommands::addAppendsUnderTheFirstFreeNumber()
@@ -521,6 +526,22 @@ void TestCatalogueCommands::refusalsSpeakTheCurrentLanguage()
              QString("Le nom \"x;y\" ne peut pas être enregistré : un nom ne doit pas contenir "
                      "\";\"."));
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
+}
+
+void TestCatalogueCommands::addedEntryLaunchesItsTarget()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    Run run(env);
+    run.dialog.answers = {QString("/opt/tools/viewer")};
+    run.window.ui().mnuSetAppl->trigger();
+    run.click(8);
+    QTest::keyClick(run.list(), Qt::Key_Return);
+    run.click(7);
+    QTest::keyClick(run.list(), Qt::Key_Return);
+    QCOMPARE(run.processes.starts.size(), 2);
+    QCOMPARE(run.processes.starts.at(0).target, QString("/opt/tools/viewer"));
+    QCOMPARE(run.processes.starts.at(1).target, QString("/opt/a"));
 }
 
 QTEST_MAIN(TestCatalogueCommands)

@@ -18,6 +18,13 @@ QStringList texts(const QListWidget& list)
         result << list.item(i)->text();
     return result;
 }
+QStringList texts(const FileList& list)
+{
+    QStringList result;
+    for (int i = 0; i < list.count(); ++i)
+        result << list.name(i);
+    return result;
+}
 } // namespace
 
 class TestWorkingDirectoryPanel : public QObject {

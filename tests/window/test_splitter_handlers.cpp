@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "launch/directory_list.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
+#include "recording_process_starter.h"
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
 #include "test_environment.h"
@@ -22,7 +24,8 @@ struct Run {
     explicit Run(const TestEnvironment& env)
         : store(env.settingsPath()),
           volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, helpViewer, fileIcons, dialog})
+          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
+                  dialog})
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -41,6 +44,8 @@ struct Run {
     FixedVolumes volumes;
     ProgramInfo program;
     RecordingHelpViewer helpViewer;
+    RecordingProcessStarter processes;
+    FakeDesktopApplications desktop;
     RecordingFileIcons fileIcons;
     ScriptedCommonDialog dialog;
     Form1 window;

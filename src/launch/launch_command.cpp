@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "launch/launch_command.h"
+
+#include "catalogue/application_entry.h"
+#include "platform/program_info.h"
+
+#include <QDir>
+
+QString withTrailingSeparator(const QString& directory)
+{
+    return directory.endsWith(QDir::separator()) ? directory : directory + QDir::separator();
+}
+
+LaunchCommand composeCommand(int position, const ApplicationEntry& entry,
+                             const ProgramInfo& program, const QString& directory,
+                             const QString& selectedFile)
+{
+    if (position != EditorPosition)
+        return {entry.Target, std::nullopt, {}};
+    const QString editorName = QLatin1String(EditorProgram);
+    // The editor's file may be spelt in any case beside the program.
+    const QString editor = program.fileBeside(editorName)
+                               .value_or(withTrailingSeparator(program.directory) + editorName);
+    if (selectedFile.isEmpty() || !selectedFile.toUpper().contains(QLatin1String(EditorDataMark)))
+        return {editor, editor, {}};
+    // One separator also at a root, where the directory already ends in one.
+    const QString dataFile = withTrailingSeparator(directory) + selectedFile;
+    return {editor + QLatin1Char(' ') + dataFile, editor, {dataFile}};
+}

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "launch/panel_commands.h"
+
+#include "language/language.h"
+#include "launch/directory_list.h"
+#include "launch/file_list.h"
+#include "launch/launch_command.h"
+#include "platform/desktop_applications.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+constexpr int RightButton = 2;
+}
+
+PanelCommands::PanelCommands(DesktopApplications& desktop, MessageBoxes& messages,
+                             const Language& language, const Widgets& widgets, QObject* parent)
+    : QObject(parent), m_desktop(desktop), m_messages(messages), m_language(language),
+      m_widgets(widgets)
+{
+    connect(&m_widgets.directories, &DirectoryList::mouseReleased, this,
+            &PanelCommands::DirList_MouseUp);
+    connect(&m_widgets.files, &FileList::doubleClicked, this, &PanelCommands::File1_DblClick);
+}
+
+void PanelCommands::DirList_MouseUp(int button, Qt::KeyboardModifiers, const QPoint&)
+{
+    if (button == RightButton)
+        m_widgets.mnuHidden.popup(QCursor::pos());
+}
+
+void PanelCommands::File1_DblClick()
+{
+    const QString name = m_widgets.files.fileName();
+    if (name.isEmpty())
+        return;
+    // The full path: the registered program may start anywhere, and the
+    // process's current directory need not be the panel's.
+    const QString path = withTrailingSeparator(m_widgets.directories.path()) + name;
+    std::optional<DesktopApplication> program = m_desktop.registeredFor(path);
+    if (!program)
+        program = m_desktop.textEditor();
+    if (!program) {
+        warn(m_language.text(Language::NoProgramForFile).arg(path));
+        return;
+    }
+    try {
+        m_desktop.open(*program, path);
+    } catch (const Failure& failure) {
+        warn(m_language.text(Language::OpenFailed)
+                 .arg(program->executable + QLatin1Char(' ') + path, failure.description));
+    }
+}
+
+void PanelCommands::mnuLaunchExplorer_Click()
+{
+    const DirectoryList& list = m_widgets.directories;
+    QString directory = list.entry(list.listIndex());
+    if (directory.isEmpty())
+        directory = list.path();
+    const std::optional<DesktopApplication> manager = m_desktop.fileManager();
+    if (!manager) {
+        warn(m_language.text(Language::NoFileManager).arg(directory));
+        return;
+    }
+    try {
+        m_desktop.open(*manager, directory);
+    } catch (const Failure& failure) {
+        warn(m_language.text(Language::OpenFailed)
+                 .arg(manager->executable + QLatin1Char(' ') + directory, failure.description));
+    }
+}
+
+void PanelCommands::mnuRefresh_Click()
+{
+    m_widgets.files.refresh();
+}
+
+void PanelCommands::warn(const QString& text)
+{
+    m_messages.show(text, MessageBoxes::Exclamation);
+}

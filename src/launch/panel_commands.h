@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class DesktopApplications;
+class DirectoryList;
+class FileList;
+class Language;
+class MessageBoxes;
+class QMenu;
+
+// The working-directory panel's commands: opening a data file with its
+// program, opening a directory in the file manager, the directory list's
+// pop-up and re-reading the file list.
+class PanelCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Widgets {
+        DirectoryList& directories;
+        FileList& files;
+        QMenu& mnuHidden; // the directory list's pop-up
+    };
+
+    // Double-clicking a data file and releasing a button over the directory
+    // list run their handlers from then on.
+    PanelCommands(DesktopApplications& desktop, MessageBoxes& messages, const Language& language,
+                  const Widgets& widgets, QObject* parent = nullptr);
+
+    // The right button alone (2) pops up mnuHidden at the pointer.
+    void DirList_MouseUp(int button, Qt::KeyboardModifiers shift, const QPoint& position);
+    // Opens the highlighted data file with the program registered for its
+    // type, else with the text editor; says so when neither can open it.
+    void File1_DblClick();
+    // Opens the directory list's highlighted entry in the file manager.
+    void mnuLaunchExplorer_Click();
+    // Re-reads the file list; nothing else.
+    void mnuRefresh_Click();
+
+private:
+    void warn(const QString& text);
+
+    DesktopApplications& m_desktop;
+    MessageBoxes& m_messages;
+    const Language& m_language;
+    Widgets m_widgets;
+};

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// A desktop entry that can open files or directories.
+struct DesktopApplication {
+    QString desktopFile; // the entry's .desktop file
+    QString executable;  // its program, as shown to the user
+
+    friend bool operator==(const DesktopApplication&, const DesktopApplication&) = default;
+};
+
+// The desktop's choice of program for a file, a text file and a directory.
+// Having no such program is an answer (none), not a failure.
+class DesktopApplications {
+public:
+    virtual ~DesktopApplications() = default;
+
+    // The default program for the content type of the file at `path`.
+    [[nodiscard]] virtual std::optional<DesktopApplication>
+    registeredFor(const QString& path) const = 0;
+    // The default program for plain text.
+    [[nodiscard]] virtual std::optional<DesktopApplication> textEditor() const = 0;
+    // The default program for directories: the file manager.
+    [[nodiscard]] virtual std::optional<DesktopApplication> fileManager() const = 0;
+    // Starts `application` with the file or directory `path` and returns at
+    // once. Throws Failure (53 when its program is not found).
+    virtual void open(const DesktopApplication& application, const QString& path) = 0;
+};

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "platform/directory_scan.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <sys/stat.h>
+#include <vector>
+
+DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns)
+    : m_patterns(std::move(patterns))
+{
+    if (!path.isEmpty())
+        m_dir = ::opendir(QFile::encodeName(path).constData());
+}
+
+DirectoryScan::~DirectoryScan()
+{
+    if (m_dir)
+        ::closedir(m_dir);
+}
+
+bool DirectoryScan::read(int entries)
+{
+    if (!m_dir)
+        return true;
+    for (int i = 0; i < entries; ++i) {
+        const dirent* entry = ::readdir(m_dir);
+        if (!entry) {
+            ::closedir(m_dir);
+            m_dir = nullptr;
+            return true;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue;
+        const auto length = qsizetype(std::strlen(name));
+        if (!m_patterns.matches(name, length))
+            continue;
+        bool plainFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // A link to a file lists as that file, as in any file dialog.
+            struct stat info {};
+            plainFile = ::fstatat(::dirfd(m_dir), name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (plainFile)
+            m_names << QFile::decodeName(QByteArray::fromRawData(name, length));
+    }
+    return false;
+}
+
+void DirectoryScan::sortNames(QStringList& names)
+{
+    // Folding each name once is much cheaper than folding in every comparison.
+    std::vector<QString> keys;
+    keys.reserve(std::size_t(names.size()));
+    for (const QString& name : std::as_const(names))
+        keys.push_back(name.toCaseFolded());
+    std::vector<qsizetype> order(std::size_t(names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int byKey = QStringView(keys[std::size_t(a)]).compare(keys[std::size_t(b)]);
+        return byKey != 0 ? byKey < 0 : names.at(a) < names.at(b);
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (qsizetype i : order)
+        sorted << names.at(i);
+    names = std::move(sorted);
+}

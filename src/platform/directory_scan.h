@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/file_name_patterns.h"
+
+#include <QStringList>
+
+#include <dirent.h>
+
+// Reads the names of a directory's plain, non-hidden files that match a
+// pattern list, a bounded number of entries at a time, so that a long
+// directory can be read on a worker thread and given up half-way. One
+// thread at a time may use a scan.
+class DirectoryScan {
+public:
+    // Opens `path`; a directory that cannot be read yields no names.
+    DirectoryScan(const QString& path, FileNamePatterns patterns);
+    ~DirectoryScan();
+    DirectoryScan(const DirectoryScan&) = delete;
+    DirectoryScan& operator=(const DirectoryScan&) = delete;
+
+    // Reads up to `entries` more directory entries; true once all are read.
+    bool read(int entries);
+    [[nodiscard]] bool done() const { return m_dir == nullptr; }
+    // The matching names found so far, in directory order.
+    [[nodiscard]] QStringList takeNames() { return std::exchange(m_names, {}); }
+
+    // Sorts names without regard to case; names equal but for case keep a
+    // fixed order.
+    static void sortNames(QStringList& names);
+
+private:
+    DIR* m_dir = nullptr;
+    FileNamePatterns m_patterns;
+    QStringList m_names;
+};

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "platform/gio_desktop_applications.h"
+
+#include "platform/failure.h"
+
+#include <QFile>
+
+// GIO names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <memory>
+
+namespace {
+
+template <typename T> using GObjectPtr = std::unique_ptr<T, decltype(&g_object_unref)>;
+
+std::optional<DesktopApplication> describe(GAppInfo* info)
+{
+    if (!info)
+        return std::nullopt;
+    GObjectPtr<GAppInfo> owned(info, g_object_unref);
+    if (!G_IS_DESKTOP_APP_INFO(info))
+        return std::nullopt;
+    const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(info));
+    const char* executable = g_app_info_get_executable(info);
+    if (!file)
+        return std::nullopt;
+    return DesktopApplication{QFile::decodeName(file),
+                              executable ? QString::fromUtf8(executable) : QString()};
+}
+
+std::optional<DesktopApplication> defaultFor(const char* contentType)
+{
+    return describe(g_app_info_get_default_for_type(contentType, FALSE));
+}
+
+} // namespace
+
+std::optional<DesktopApplication> GioDesktopApplications::registeredFor(const QString& path) const
+{
+    GObjectPtr<GFile> file(g_file_new_for_path(QFile::encodeName(path).constData()),
+                           g_object_unref);
+    // The content type from the name and, where the name is not enough, the data.
+    GFileInfo* raw = g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                       G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    if (!raw)
+        return std::nullopt;
+    GObjectPtr<GFileInfo> info(raw, g_object_unref);
+    const char* type = g_file_info_get_content_type(info.get());
+    return type ? defaultFor(type) : std::nullopt;
+}
+
+std::optional<DesktopApplication> GioDesktopApplications::textEditor() const
+{
+    return defaultFor("text/plain");
+}
+
+std::optional<DesktopApplication> GioDesktopApplications::fileManager() const
+{
+    return defaultFor("inode/directory");
+}
+
+void GioDesktopApplications::open(const DesktopApplication& application, const QString& path)
+{
+    GDesktopAppInfo* raw = g_desktop_app_info_new_from_filename(
+        QFile::encodeName(application.desktopFile).constData());
+    if (!raw)
+        throw Failure{Failure::FileNotFound,
+                      QStringLiteral("File not found: %1").arg(application.desktopFile)};
+    GObjectPtr<GDesktopAppInfo> info(raw, g_object_unref);
+    GObjectPtr<GFile> file(g_file_new_for_path(QFile::encodeName(path).constData()),
+                           g_object_unref);
+    GList files{file.get(), nullptr, nullptr};
+    GError* error = nullptr;
+    if (!g_app_info_launch(G_APP_INFO(info.get()), &files, nullptr, &error)) {
+        const QString message = QString::fromUtf8(error->message);
+        const bool missing = error->domain == G_SPAWN_ERROR && (error->code == G_SPAWN_ERROR_NOENT);
+        g_error_free(error);
+        throw Failure{missing ? Failure::FileNotFound : Failure::InvalidProcedureCall, message};
+    }
+}

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "platform/spawn_process_starter.h"
+
+#include "platform/failure.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// GIO names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+Failure notFound(const QString& program)
+{
+    return {Failure::FileNotFound, QStringLiteral("File not found: %1")
+                                       .arg(program.isEmpty() ? QStringLiteral("\"\"") : program)};
+}
+
+void checkWorkingDirectory(const QString& directory)
+{
+    // Checked here, so that a missing directory is not taken for a missing program.
+    if (!directory.isEmpty() && !QFileInfo(directory).isDir())
+        throw Failure{Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(directory)};
+}
+
+// Throws the failure a GLib spawn error stands for.
+[[noreturn]] void throwSpawnError(GError* error, const QString& program)
+{
+    const QString message = QString::fromUtf8(error->message);
+    const bool missing = error->domain == G_SPAWN_ERROR && (error->code == G_SPAWN_ERROR_NOENT ||
+                                                            error->code == G_SPAWN_ERROR_NOTDIR);
+    const bool denied = error->domain == G_SPAWN_ERROR && error->code == G_SPAWN_ERROR_ACCES;
+    g_error_free(error);
+    if (missing)
+        throw notFound(program);
+    throw Failure{denied ? Failure::PermissionDenied : Failure::InvalidProcedureCall, message};
+}
+
+struct DesktopLaunch {
+    QByteArray directory;
+};
+
+void enterDirectory(gpointer data)
+{
+    // Runs in the child between fork and exec: chdir only.
+    const auto* launch = static_cast<const DesktopLaunch*>(data);
+    if (!launch->directory.isEmpty() && ::chdir(launch->directory.constData()) != 0)
+        _exit(127);
+}
+
+void startDesktopEntry(const QString& path, const QString& workingDirectory)
+{
+    std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> info(
+        g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()), g_object_unref);
+    if (!info)
+        throw Failure{Failure::InvalidProcedureCall,
+                      QStringLiteral("Not a usable desktop entry: %1").arg(path)};
+    // An entry that names its own directory keeps it.
+    char* ownPath = g_desktop_app_info_get_string(info.get(), "Path");
+    DesktopLaunch launch;
+    if (!ownPath || !*ownPath)
+        launch.directory = QFile::encodeName(workingDirectory);
+    g_free(ownPath);
+    GError* error = nullptr;
+    if (!g_desktop_app_info_launch_uris_as_manager(info.get(), nullptr, nullptr,
+                                                   G_SPAWN_SEARCH_PATH, enterDirectory, &launch,
+                                                   nullptr, nullptr, &error)) {
+        const char* exec = g_app_info_get_executable(G_APP_INFO(info.get()));
+        throwSpawnError(error, exec ? QString::fromUtf8(exec) : path);
+    }
+}
+
+void spawn(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+{
+    checkWorkingDirectory(workingDirectory);
+    if (program.isEmpty())
+        throw notFound(program);
+    std::vector<QByteArray> words;
+    words.reserve(std::size_t(arguments.size()) + 1);
+    words.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    const QByteArray directory = QFile::encodeName(workingDirectory);
+    if (!directory.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
+    // Its own session, so that it outlives us and our terminal, and signals
+    // as a fresh program expects them, whatever this process blocks or ignores.
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    pid_t pid = 0;
+    // A name with a "/" is a path; a bare name is searched on PATH.
+    const int result =
+        posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (result == ENOENT || result == ENOTDIR)
+        throw notFound(program);
+    if (result != 0)
+        throw Failure::fromErrno(result);
+    // Not waited for, but reaped when it ends so that it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+} // namespace
+
+void SpawnProcessStarter::start(const QString& target, const QString& workingDirectory)
+{
+    checkWorkingDirectory(workingDirectory);
+    // Only a path names a file; a bare name is always looked up on PATH, never
+    // taken from the working directory. A relative path is read from the
+    // working directory, as the child would read it.
+    const bool isPath = target.contains(QLatin1Char('/'));
+    const QFileInfo file(QFileInfo(target).isAbsolute() || workingDirectory.isEmpty()
+                             ? target
+                             : workingDirectory + QLatin1Char('/') + target);
+    if (isPath && file.isFile()) {
+        if (target.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+            startDesktopEntry(file.absoluteFilePath(), workingDirectory);
+        else
+            spawn(file.absoluteFilePath(), {}, workingDirectory);
+        return;
+    }
+    // Split as a shell splits words (quotes, backslashes), nothing more:
+    // no expansion, no substitution, no redirection.
+    int count = 0;
+    char** words = nullptr;
+    GError* error = nullptr;
+    if (!g_shell_parse_argv(target.toUtf8().constData(), &count, &words, &error)) {
+        const bool empty =
+            error->domain == G_SHELL_ERROR && error->code == G_SHELL_ERROR_EMPTY_STRING;
+        const QString message = QString::fromUtf8(error->message);
+        g_error_free(error);
+        if (empty)
+            throw notFound(target.trimmed());
+        throw Failure{Failure::InvalidProcedureCall, message};
+    }
+    QStringList arguments;
+    for (int i = 1; i < count; ++i)
+        arguments << QString::fromUtf8(words[i]);
+    const QString program = QString::fromUtf8(words[0]);
+    g_strfreev(words);
+    spawn(program, arguments, workingDirectory);
+}
+
+void SpawnProcessStarter::startProgram(const QString& program, const QStringList& arguments,
+                                       const QString& workingDirectory)
+{
+    spawn(program, arguments, workingDirectory);
+}

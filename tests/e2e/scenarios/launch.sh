@@ -1,0 +1,120 @@
+# SPDX-License-Identifier: MIT
+# Launching from the application list and the panel's commands: a tool
+# started in the chosen directory, the editor handed a data file, a missing
+# program explained, a data file opened with its registered program, F5.
+
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "skipped: python3-pyatspi is not installed"
+    return 0
+fi
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# point <name>: the screen centre of the control or entry of that name.
+point() {
+    local box
+    box=$(/usr/bin/python3 "$e2e_dir/atspi_extents.py" durovoz "$1") || fail "no '$1' on screen"
+    read -r x y w h <<<"$box"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+# wait_text <text>: waits until a screen reader can read <text> in the program.
+wait_text() {
+    for _ in $(seq 10); do
+        /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz | grep -q -F "$1" && return 0
+        sleep 0.5
+    done
+    fail "no '$1' on screen"
+}
+# wait_gone <text>: waits until <text> is no longer on screen.
+wait_gone() {
+    for _ in $(seq 10); do
+        /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz | grep -q -F "$1" || return 0
+        sleep 0.5
+    done
+    fail "'$1' stays on screen"
+}
+click_at() { xdotool mousemove --sync $1 $2 click 1; }
+double_click_at() { xdotool mousemove --sync $1 $2 click --repeat 2 --delay 60 1; }
+
+records="$E2E_HOME/records"
+mkdir -p "$records" "$E2E_HOME/suite" "$E2E_HOME/program"
+# recorder <path> <record>: a program that writes down its arguments and directory.
+recorder() {
+    cat >"$1" <<SCRIPT
+#!/bin/sh
+{ for a in "\$@"; do printf 'arg=%s\n' "\$a"; done; printf 'cwd=%s\n' "\$(pwd)"; } >"$records/$2.tmp"
+mv "$records/$2.tmp" "$records/$2"
+SCRIPT
+    chmod +x "$1"
+}
+wait_record() {
+    for _ in $(seq 50); do
+        [ -f "$records/$1" ] && { cat "$records/$1"; return 0; }
+        sleep 0.1
+    done
+    echo "<not started>"
+}
+
+# The suite's main program on PATH; the editor beside our own program, in
+# another letter case; the desktop's viewer registered for PostScript.
+recorder "$E2E_HOME/suite/TAV.EXE" tav
+export PATH="$E2E_HOME/suite:$PATH"
+cp "$DUROVOZ" "$E2E_HOME/program/durovoz"
+DUROVOZ="$E2E_HOME/program/durovoz"
+recorder "$E2E_HOME/program/dareziv.exe" editor
+recorder "$E2E_HOME/program/viewer" viewer
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s %%F\nMimeType=application/postscript;\n' \
+    "$E2E_HOME/program/viewer" >"$XDG_DATA_HOME/applications/viewer.desktop"
+printf '[Default Applications]\napplication/postscript=viewer.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+
+work="$E2E_HOME/work"
+mkdir -p "$work/chosen"
+echo "1 2 3" >"$work/chosen/sample.deg"
+printf '%%!PS-Adobe-3.0\n' >"$work/chosen/plot.eps"
+store_set DUROVOZ WorkingDir "$work"
+# Tall lists, so that every entry used here is on screen.
+store_set DUROVOZ Height 9000
+store_set DUROVOZ DirlistHeight 2700
+store_set DUROVOZ FilelistHeight 2700
+start_program
+
+# Choose a directory in the panel, then double-click TAV.
+double_click_at $(point chosen)
+point sample.deg >/dev/null
+check "nothing saved by navigating" "$(store_get DUROVOZ WorkingDir)" "$work"
+double_click_at $(point TAV)
+check "TAV started in the chosen directory" "$(wait_record tav)" "cwd=$work/chosen"
+check "working directory saved by the launch" "$(store_get DUROVOZ WorkingDir)" "$work/chosen"
+
+# Select a data file, then Enter on the editor.
+click_at $(point sample.deg)
+click_at $(point DAReziv)
+xdotool key Return
+check "editor handed the data file" "$(wait_record editor | tr '\n' '|')" \
+    "arg=$work/chosen/sample.deg|cwd=$work/chosen|"
+
+# A program that is nowhere: two boxes, the second with PATH.
+double_click_at $(point TAVGri)
+wait_text "An error occured when launching the application"
+wait_text "TAVGri.exe  ("
+screenshot launch-failure-first
+xdotool key Return
+wait_text "Actual PATH is: $PATH"
+echo "ok: two boxes for a missing program"
+screenshot launch-failure-second
+xdotool key Return
+wait_gone "Actual PATH is: "
+
+# A data file opens with the program registered for its type.
+double_click_at $(point plot.eps)
+check "registered program handed the data file" "$(wait_record viewer | head -n1)" \
+    "arg=$work/chosen/plot.eps"
+
+# F5 lists a file created since.
+echo data >"$work/chosen/later.prn"
+xdotool windowactivate --sync "$WINDOW" key F5
+point later.prn >/dev/null
+echo "ok: F5 lists a new file"
+screenshot launch-panel
+
+close_window
+wait_exit

@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/application_entry.h"
+#include "fake_desktop_applications.h"
+#include "fixed_volumes.h"
+#include "language/language.h"
+#include "launch/directory_list.h"
+#include "launch/file_list.h"
+#include "launch/launcher.h"
+#include "platform/program_info.h"
+#include "recording_file_icons.h"
+#include "recording_help_viewer.h"
+#include "recording_message_boxes.h"
+#include "recording_process_starter.h"
+#include "scripted_common_dialog.h"
+#include "shell/settings_store.h"
+#include "test_environment.h"
+#include "window/form1.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString BoxOneStart = QStringLiteral("An error occured when launching the application\r");
+const QString BoxOneEnd = QStringLiteral(")\rCheck the PATH value!");
+
+// The launcher over real widgets, a private store and recording fakes; the
+// list holds the six tools and two custom entries (7: empty target, 8: a
+// program that is nowhere).
+struct Fixture {
+    Fixture()
+        : store(env.settingsPath()),
+          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
+          data(env.makeDirectory("data"))
+    {
+        editor = env.writeFile("program/DAReziv.exe", "#!/bin/sh\n", true);
+        for (const char* name : {"degree.prn", "plot.eps", "sample.deg"})
+            env.writeFile(QStringLiteral("data/") + QLatin1String(name));
+        entries = builtinTools(program);
+        entries.append({"Empty", "", "", 1});
+        entries.append({"Missing", "no-such-program-here", "", 2});
+        for (const ApplicationEntry& entry : std::as_const(entries))
+            applications.addItem(entry.Name);
+        language.setBase(Language::English);
+        files.setPattern("*.deg;*.prn;*.eps");
+        directories.setPath(data);
+        files.setPath(data);
+        launcher = std::make_unique<Launcher>(
+            Launcher::Services{store, processes, messages, volumes, program},
+            Launcher::Widgets{applications, directories, files},
+            [this](int position) -> const ApplicationEntry* {
+                return position >= 1 && position <= entries.size() ? &entries.at(position - 1)
+                                                                   : nullptr;
+            },
+            language, workingDirectory);
+        applications.resize(400, 300);
+        applications.show();
+    }
+    [[nodiscard]] QString savedWorkingDir() const
+    {
+        return store.getSetting("DURovoz", "DUROVOZ", "WorkingDir", "<absent>");
+    }
+    void select(int position)
+    {
+        const QRect rect = applications.visualItemRect(applications.item(position - 1));
+        QTest::mouseClick(applications.viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(applications.currentRow(), position - 1);
+    }
+    void doubleClick(int position)
+    {
+        const QRect rect = applications.visualItemRect(applications.item(position - 1));
+        QTest::mouseDClick(applications.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void selectFile(const QString& name)
+    {
+        for (int row = 0; row < files.count(); ++row) {
+            if (files.name(row) == name)
+                files.setCurrentRow(row);
+        }
+        QCOMPARE(files.fileName(), name);
+    }
+
+    TestEnvironment env;
+    SettingsStore store;
+    RecordingProcessStarter processes;
+    RecordingMessageBoxes messages;
+    FixedVolumes volumes;
+    ProgramInfo program;
+    QString data;
+    QString editor;
+    QList<ApplicationEntry> entries;
+    QListWidget applications;
+    DirectoryList directories;
+    FileList files;
+    Language language;
+    QString workingDirectory;
+    std::unique_ptr<Launcher> launcher;
+};
+
+} // namespace
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+private slots:
+    void doubleClickOrEnterStartsInTheWorkingDirectory_data();
+    void doubleClickOrEnterStartsInTheWorkingDirectory();
+    void otherKeysDoNothing();
+    void editorIsHandedDegFiles_data();
+    void editorIsHandedDegFiles();
+    void rootDirectoryKeepsOneSeparator();
+    void nothingSelectedReportsOutOfRange();
+    void programNotFoundShowsBothBoxes();
+    void otherStartFailureShowsOneBox();
+    void emptyTargetStartsNothingSilently();
+    void vanishedDirectoryIsReported();
+    void failedSaveChangesNothingElse();
+    void mainWindowWiresTheList();
+};
+
+void TestLauncher::doubleClickOrEnterStartsInTheWorkingDirectory_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Enter") << true;
+}
+
+void TestLauncher::doubleClickOrEnterStartsInTheWorkingDirectory()
+{
+    QFETCH(bool, byEnter);
+    Fixture f;
+    f.select(4);
+    if (byEnter)
+        QTest::keyClick(&f.applications, Qt::Key_Return);
+    else
+        f.doubleClick(4);
+    QCOMPARE(f.processes.starts.size(), 1);
+    const RecordingProcessStarter::Start start = f.processes.starts.first();
+    QCOMPARE(start.target, QStringLiteral("TAVConv.exe"));
+    QCOMPARE(start.workingDirectory, f.data + "/");
+    QCOMPARE(start.currentDirectory, f.data);
+    QVERIFY(start.busyPointer);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(f.workingDirectory, f.data + "/");
+    QCOMPARE(f.savedWorkingDir(), f.data);
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestLauncher::otherKeysDoNothing()
+{
+    Fixture f;
+    f.select(1);
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_F2, Qt::Key_Down})
+        QTest::keyClick(&f.applications, key);
+    QVERIFY(f.processes.starts.isEmpty());
+    QVERIFY(f.messages.messages.isEmpty());
+    QCOMPARE(f.savedWorkingDir(), QStringLiteral("<absent>"));
+}
+
+void TestLauncher::editorIsHandedDegFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("handed");
+    QTest::newRow("sample.deg") << "sample.deg" << true;
+    QTest::newRow("degree.prn") << "degree.prn" << true;
+    QTest::newRow("plot.eps") << "plot.eps" << false;
+    QTest::newRow("no file") << "" << false;
+}
+
+void TestLauncher::editorIsHandedDegFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, handed);
+    Fixture f;
+    if (!file.isEmpty())
+        f.selectFile(file);
+    f.select(2);
+    QTest::keyClick(&f.applications, Qt::Key_Enter);
+    QCOMPARE(f.processes.starts.size(), 1);
+    const RecordingProcessStarter::Start start = f.processes.starts.first();
+    QCOMPARE(start.program, std::optional(f.editor));
+    QCOMPARE(start.arguments, handed ? QStringList{f.data + "/" + file} : QStringList());
+    QCOMPARE(start.workingDirectory, f.data + "/");
+}
+
+void TestLauncher::rootDirectoryKeepsOneSeparator()
+{
+    Fixture f;
+    f.directories.setPath("/");
+    f.select(1);
+    f.doubleClick(1);
+    QCOMPARE(f.processes.starts.size(), 1);
+    QCOMPARE(f.processes.starts.first().workingDirectory, QStringLiteral("/"));
+    QCOMPARE(f.processes.starts.first().currentDirectory, QStringLiteral("/"));
+    QCOMPARE(f.workingDirectory, QStringLiteral("/"));
+    QCOMPARE(f.savedWorkingDir(), QStringLiteral("/"));
+}
+
+void TestLauncher::nothingSelectedReportsOutOfRange()
+{
+    Fixture f;
+    f.applications.clearSelection();
+    // Far below the last entry: empty space.
+    QTest::mouseDClick(
+        f.applications.viewport(), Qt::LeftButton, {},
+        QPoint(f.applications.viewport()->width() - 5, f.applications.viewport()->height() - 5));
+    QVERIFY(f.processes.starts.isEmpty());
+    QCOMPARE(f.messages.messages.size(), 1);
+    const RecordingMessageBoxes::Message box = f.messages.messages.first();
+    QCOMPARE(box.text, BoxOneStart + "  (Subscript out of range" + BoxOneEnd);
+    QCOMPARE(box.flags, 48);
+    QCOMPARE(box.title, std::optional(QString())); // an empty title, not the default one
+    // The directory was saved and made current all the same.
+    QCOMPARE(f.savedWorkingDir(), f.data);
+    QCOMPARE(QDir::currentPath(), f.data);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestLauncher::programNotFoundShowsBothBoxes()
+{
+    Fixture f;
+    f.env.setVariable("PATH", "/suite/bin:/usr/bin");
+    f.processes.failure = Failure{Failure::FileNotFound, "File not found: no-such-program-here"};
+    f.select(8);
+    f.doubleClick(8);
+    QCOMPARE(f.processes.starts.size(), 1);
+    QCOMPARE(f.messages.messages.size(), 2);
+    const RecordingMessageBoxes::Message one = f.messages.messages.at(0);
+    QCOMPARE(one.text, BoxOneStart + "no-such-program-here  (File not found: no-such-program-here" +
+                           BoxOneEnd);
+    QCOMPARE(one.flags, 48);
+    const RecordingMessageBoxes::Message two = f.messages.messages.at(1);
+    QCOMPARE(two.text,
+             QStringLiteral("In order to have a successfull launch, applications access path must "
+                            "be contained in the PATH environment variable.\r"
+                            "Actual PATH is: /suite/bin:/usr/bin\r"
+                            "If you installed TAV with the INSTALL program, the access path is "
+                            "C:\\VURUVI\\DEMOBASE\r"
+                            "If the PATH does not contain this directory, exit Windows, update "
+                            "PATH and re-run Windows."));
+    QCOMPARE(two.flags, 64);
+    QCOMPARE(two.title, std::nullopt);
+    // Saved before the start failed.
+    QCOMPARE(f.savedWorkingDir(), f.data);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestLauncher::otherStartFailureShowsOneBox()
+{
+    Fixture f;
+    f.language.setBase(Language::German);
+    f.processes.failure = Failure{Failure::PermissionDenied, "Permission denied"};
+    f.select(1);
+    f.doubleClick(1);
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages.first().text,
+             QStringLiteral("Fehler beim Starten der Anwendung\rTAV.EXE  (Permission denied)\r"
+                            "Angaben in PATH überprüfen"));
+}
+
+void TestLauncher::emptyTargetStartsNothingSilently()
+{
+    Fixture f;
+    f.select(7);
+    f.doubleClick(7);
+    QVERIFY(f.processes.starts.isEmpty());
+    QVERIFY(f.messages.messages.isEmpty());
+    QCOMPARE(f.savedWorkingDir(), f.data);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestLauncher::vanishedDirectoryIsReported()
+{
+    Fixture f;
+    const QString gone = f.env.makeDirectory("gone");
+    f.directories.setPath(gone);
+    QVERIFY(QDir(gone).removeRecursively());
+    f.select(1);
+    f.doubleClick(1);
+    QVERIFY(f.processes.starts.isEmpty());
+    QCOMPARE(f.messages.messages.size(), 1);
+    // Before the command was composed: the line between stays empty.
+    QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
+    QCOMPARE(f.savedWorkingDir(), gone);
+    QCOMPARE(f.workingDirectory, gone + "/");
+}
+
+void TestLauncher::failedSaveChangesNothingElse()
+{
+    TestEnvironment env;
+    // A settings file that is not a store refuses every write.
+    env.writeFile("config/durovoz/settings.sqlite", "not a database, not at all");
+    Fixture f;
+    SettingsStore broken(env.settingsPath());
+    QVERIFY(!broken.openError().isEmpty());
+    f.launcher = std::make_unique<Launcher>(
+        Launcher::Services{broken, f.processes, f.messages, f.volumes, f.program},
+        Launcher::Widgets{f.applications, f.directories, f.files},
+        [&f](int position) { return &f.entries.at(position - 1); }, f.language, f.workingDirectory);
+    const QString before = QDir::currentPath();
+    f.select(1);
+    f.doubleClick(1);
+    QVERIFY(f.processes.starts.isEmpty());
+    QCOMPARE(f.messages.messages.size(), 1);
+    QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
+    QCOMPARE(f.workingDirectory, QString());
+    QCOMPARE(QDir::currentPath(), before);
+}
+
+void TestLauncher::mainWindowWiresTheList()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    SettingsStore store(env.settingsPath());
+    store.saveSetting("DURovoz", "DUROVOZ", "WorkingDir", data);
+    RecordingMessageBoxes messages;
+    FixedVolumes volumes({"/", env.root()});
+    const ProgramInfo program{env.makeDirectory("program"), 2, 1, 3};
+    RecordingProcessStarter processes;
+    FakeDesktopApplications desktop;
+    RecordingHelpViewer helpViewer;
+    RecordingFileIcons fileIcons;
+    ScriptedCommonDialog dialog;
+    Form1 window(
+        {store, messages, volumes, program, helpViewer, processes, desktop, fileIcons, dialog});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QListWidget* list = window.ui().LVApplications;
+    const QRect rect = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(processes.starts.size(), 1);
+    QCOMPARE(processes.starts.first().target, QStringLiteral("TAV.EXE"));
+    QCOMPARE(processes.starts.first().workingDirectory, data + "/");
+    QCOMPARE(window.workingDirectory(), data + "/");
+}
+
+QTEST_MAIN(TestLauncher)
+#include "test_launcher.moc"

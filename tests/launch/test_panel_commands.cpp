@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+#include "fake_desktop_applications.h"
+#include "fixed_volumes.h"
+#include "language/language.h"
+#include "launch/directory_list.h"
+#include "launch/file_list.h"
+#include "launch/panel_commands.h"
+#include "platform/program_info.h"
+#include "recording_file_icons.h"
+#include "recording_help_viewer.h"
+#include "recording_message_boxes.h"
+#include "recording_process_starter.h"
+#include "scripted_common_dialog.h"
+#include "shell/settings_store.h"
+#include "test_environment.h"
+#include "window/form1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const DesktopApplication Viewer{"/apps/viewer.desktop", "/usr/bin/viewer"};
+const DesktopApplication Editor{"/apps/editor.desktop", "/usr/bin/editor"};
+const DesktopApplication Files{"/apps/files.desktop", "/usr/bin/files"};
+
+struct Fixture {
+    Fixture() : data(env.makeDirectory("my data"))
+    {
+        env.makeDirectory("my data/old");
+        env.makeDirectory("my data/say \"hi\"");
+        for (const char* name : {"notes.prn", "plot.eps", "sample.deg"})
+            env.writeFile(QStringLiteral("my data/") + QLatin1String(name));
+        language.setBase(Language::English);
+        mnuHidden.addAction(QStringLiteral("Open in windows explorer"));
+        files.setPattern("*.deg;*.prn;*.eps");
+        directories.setPath(data);
+        files.setPath(data);
+        commands = std::make_unique<PanelCommands>(
+            desktop, messages, language, PanelCommands::Widgets{directories, files, mnuHidden});
+        files.resize(300, 300);
+        files.show();
+        directories.resize(300, 300);
+        directories.show();
+    }
+    void doubleClickFile(const QString& name)
+    {
+        for (int row = 0; row < files.count(); ++row) {
+            if (files.name(row) == name) {
+                const QRect rect = files.visualRect(files.model()->index(row, 0));
+                QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, rect.center());
+                QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, rect.center());
+                return;
+            }
+        }
+        QFAIL("no such file listed");
+    }
+    [[nodiscard]] int rowOf(const QString& name) const
+    {
+        const QList<QListWidgetItem*> found = directories.findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : directories.row(found.first());
+    }
+
+    TestEnvironment env;
+    QString data;
+    FakeDesktopApplications desktop;
+    RecordingMessageBoxes messages;
+    Language language;
+    QMenu mnuHidden;
+    DirectoryList directories;
+    FileList files;
+    std::unique_ptr<PanelCommands> commands;
+};
+
+} // namespace
+
+class TestPanelCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void dataFileOpensWithItsProgram_data();
+    void dataFileOpensWithItsProgram();
+    void dataFileThatCannotBeOpenedIsReported();
+    void explorerOpensTheHighlightedDirectory_data();
+    void explorerOpensTheHighlightedDirectory();
+    void explorerFailuresAreReported();
+    void rightButtonAlonePopsUp_data();
+    void rightButtonAlonePopsUp();
+    void refreshAndNavigationInTheMainWindow();
+};
+
+void TestPanelCommands::dataFileOpensWithItsProgram_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<QString>("opener"); // "viewer", "editor" or "" for none
+    QTest::newRow("registered program") << "plot.eps" << true << true << "viewer";
+    QTest::newRow("nothing registered: text editor") << "notes.prn" << true << true << "editor";
+    QTest::newRow("neither: a message") << "notes.prn" << false << false << "";
+}
+
+void TestPanelCommands::dataFileOpensWithItsProgram()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, registered);
+    QFETCH(bool, editor);
+    QFETCH(QString, opener);
+    Fixture f;
+    if (registered)
+        f.desktop.bySuffix.insert("eps", Viewer);
+    if (editor)
+        f.desktop.editor = Editor;
+    f.doubleClickFile(file);
+    const QString path = f.data + "/" + file;
+    if (opener.isEmpty()) {
+        QVERIFY(f.desktop.opened.isEmpty());
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages.first().text,
+                 "No program is registered for " + path +
+                     " and no text editor is set, so the file cannot be opened.");
+        QCOMPARE(f.messages.messages.first().flags, 48);
+        return;
+    }
+    QCOMPARE(f.desktop.opened.size(), 1);
+    QCOMPARE(f.desktop.opened.first().first, opener == "viewer" ? Viewer : Editor);
+    QCOMPARE(f.desktop.opened.first().second, path);
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestPanelCommands::dataFileThatCannotBeOpenedIsReported()
+{
+    Fixture f;
+    f.desktop.bySuffix.insert("eps", Viewer);
+    f.desktop.failure = Failure{Failure::FileNotFound, "File not found: /usr/bin/viewer"};
+    f.language.setBase(Language::Dutch);
+    f.doubleClickFile("plot.eps");
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages.first().text,
+             "/usr/bin/viewer " + f.data +
+                 "/plot.eps kon niet worden gestart (File not found: /usr/bin/viewer).");
+}
+
+void TestPanelCommands::explorerOpensTheHighlightedDirectory_data()
+{
+    QTest::addColumn<QString>("highlighted"); // "" for the opened directory alone
+    QTest::newRow("opened directory") << "";
+    QTest::newRow("subdirectory") << "old";
+    QTest::newRow("quotes pass unchanged") << "say \"hi\"";
+}
+
+void TestPanelCommands::explorerOpensTheHighlightedDirectory()
+{
+    QFETCH(QString, highlighted);
+    Fixture f;
+    f.desktop.manager = Files;
+    if (!highlighted.isEmpty()) {
+        const QRect rect = f.directories.visualItemRect(f.directories.item(f.rowOf(highlighted)));
+        QTest::mouseClick(f.directories.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    f.commands->mnuLaunchExplorer_Click();
+    QCOMPARE(f.desktop.opened.size(), 1);
+    QCOMPARE(f.desktop.opened.first().first, Files);
+    QCOMPARE(f.desktop.opened.first().second,
+             highlighted.isEmpty() ? f.data : f.data + "/" + highlighted);
+    QCOMPARE(f.directories.path(), f.data); // highlighting opened nothing
+}
+
+void TestPanelCommands::explorerFailuresAreReported()
+{
+    Fixture f;
+    f.commands->mnuLaunchExplorer_Click();
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages.first().text,
+             "No file manager is set, so " + f.data + " cannot be opened.");
+    f.desktop.manager = Files;
+    f.desktop.failure = Failure{Failure::PermissionDenied, "Permission denied"};
+    f.commands->mnuLaunchExplorer_Click();
+    QCOMPARE(f.messages.messages.size(), 2);
+    QCOMPARE(f.messages.messages.last().text,
+             "/usr/bin/files " + f.data + " could not be started (Permission denied).");
+}
+
+void TestPanelCommands::rightButtonAlonePopsUp_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("popsUp");
+    QTest::newRow("right") << Qt::RightButton << true;
+    QTest::newRow("left") << Qt::LeftButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+}
+
+void TestPanelCommands::rightButtonAlonePopsUp()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, popsUp);
+    Fixture f;
+    QTest::mouseClick(f.directories.viewport(), button, {}, QPoint(20, 10));
+    QCOMPARE(f.mnuHidden.isVisible(), popsUp);
+    f.mnuHidden.hide();
+}
+
+void TestPanelCommands::refreshAndNavigationInTheMainWindow()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    const QString other = env.makeDirectory("data/other");
+    env.writeFile("data/first.deg");
+    SettingsStore store(env.settingsPath());
+    store.saveSetting("DURovoz", "DUROVOZ", "WorkingDir", data);
+    RecordingMessageBoxes messages;
+    FixedVolumes volumes({"/", env.root()});
+    const ProgramInfo program{env.makeDirectory("program"), 2, 1, 3};
+    RecordingProcessStarter processes;
+    FakeDesktopApplications desktop;
+    RecordingHelpViewer helpViewer;
+    RecordingFileIcons fileIcons;
+    ScriptedCommonDialog dialog;
+    Form1 window(
+        {store, messages, volumes, program, helpViewer, processes, desktop, fileIcons, dialog});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    FileList& files = *window.ui().File1;
+    QCOMPARE(files.count(), 1);
+
+    // F5 re-reads the file list and nothing else.
+    env.writeFile("data/later.deg");
+    const int applications = window.ui().LVApplications->count();
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(files.count(), 2);
+    QCOMPARE(window.ui().LVApplications->count(), applications);
+
+    // Navigating without launching keeps the saved and the current directory.
+    window.ui().DirList->setPath(other);
+    QCOMPARE(files.path(), other);
+    QCOMPARE(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir"), data);
+    QCOMPARE(QDir::currentPath(), data);
+}
+
+QTEST_MAIN(TestPanelCommands)
+#include "test_panel_commands.moc"
