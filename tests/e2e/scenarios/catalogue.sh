@@ -62,6 +62,14 @@ options_menu() {
     xdotool key "$1"
 }
 
+# wait_record <expected>: waits a while for APP01 to hold the expected value.
+wait_record() {
+    for _ in $(seq 50); do
+        [ "$(store_get Applications APP01)" = "$1" ] && return 0
+        sleep 0.1
+    done
+}
+
 have_atspi=1
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || have_atspi=0
 
@@ -73,10 +81,7 @@ sleep 0.5
 xdotool type --delay 30 "$program"
 sleep 0.3
 xdotool key Return
-for _ in $(seq 50); do
-    [ "$(store_get Applications APP01)" != "<absent>" ] && break
-    sleep 0.1
-done
+wait_record "1;$program;$program;$program"
 check "added under the first number" "$(store_get Applications APP01)" "1;$program;$program;$program"
 if [ $have_atspi = 1 ]; then
     check "listed last" "$(application_items | tail -n1)" "$program"
@@ -90,7 +95,7 @@ sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 30 "Viewer"
 xdotool key Return
-sleep 0.5
+wait_record "1;$program;Viewer;$program"
 check "renamed in the store" "$(store_get Applications APP01)" "1;$program;Viewer;$program"
 close_window
 wait_exit
@@ -102,7 +107,7 @@ fi
 screenshot catalogue-renamed
 select_last_application
 options_menu v
-sleep 0.5
+wait_record "<absent>"
 check "removed from the store" "$(store_get Applications APP01)" "<absent>"
 close_window
 wait_exit
