@@ -3,9 +3,9 @@
 // release handlers against a bare bar that only follows the pointer, in one
 // run, offscreen. Prints medians per event and their ratios.
 // Usage: bench_splitter_drag [moves per round] [rounds]
+#include "platform/desktop_help_viewer.h"
 #include "platform/gio_desktop_applications.h"
 #include "platform/gio_file_icons.h"
-#include "platform/gio_help_viewer.h"
 #include "platform/program_info.h"
 #include "platform/qt_common_dialog.h"
 #include "platform/qt_message_boxes.h"
@@ -100,9 +100,9 @@ int main(int argc, char* argv[])
     SettingsStore store(SettingsStore::defaultPath());
     QtMessageBoxes messages;
     MountedVolumes volumes;
-    GioHelpViewer helpViewer;
     SpawnProcessStarter processes;
     GioDesktopApplications desktop;
+    DesktopHelpViewer helpViewer(desktop);
     GioFileIcons fileIcons;
     QtCommonDialog dialog;
     Form1 window(

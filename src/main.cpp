@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The composition root: builds the services and the window, then runs.
+#include "platform/desktop_help_viewer.h"
 #include "platform/gio_desktop_applications.h"
 #include "platform/gio_file_icons.h"
-#include "platform/gio_help_viewer.h"
 #include "platform/icon_theme.h"
 #include "platform/program_info.h"
 #include "platform/qt_common_dialog.h"
@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     MountedVolumes volumes;
     SpawnProcessStarter processes;
     GioDesktopApplications desktop;
-    GioHelpViewer helpViewer;
+    DesktopHelpViewer helpViewer(desktop);
     GioFileIcons fileIcons;
     QtCommonDialog CMDialog;
 

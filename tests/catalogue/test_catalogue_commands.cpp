@@ -4,6 +4,7 @@
 #include "fixed_volumes.h"
 #include "language/language.h"
 #include "language/string_table.h"
+#include "main_window_fixture.h"
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
@@ -39,11 +40,8 @@ void seed(const TestEnvironment& env, const QList<std::pair<QString, QString>>& 
 
 // One run of the window over a private store, with the dialog scripted
 // and the messages and icon requests recorded.
-struct Run {
-    explicit Run(const TestEnvironment& env)
-        : store(env.settingsPath()),
-          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, helpViewer, processes, desktop, icons, dialog})
+struct Run : MainWindowFixture {
+    explicit Run(const TestEnvironment& env) : MainWindowFixture(env)
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -88,17 +86,6 @@ struct Run {
     {
         return qobject_cast<QLineEdit*>(QApplication::focusWidget());
     }
-
-    SettingsStore store;
-    RecordingMessageBoxes messages;
-    FixedVolumes volumes;
-    ProgramInfo program;
-    RecordingHelpViewer helpViewer;
-    RecordingProcessStarter processes;
-    FakeDesktopApplications desktop;
-    RecordingFileIcons icons;
-    ScriptedCommonDialog dialog;
-    Form1 window;
 };
 
 const QStringList Tools{"TAV", "DAReziv", "TAVGri", "TAVConv", "TAVTabl", "ZAVerodu"};
@@ -161,7 +148,7 @@ void TestCatalogueCommands::addAppendsUnderTheFirstFreeNumber()
     QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", path}));
     QCOMPARE(run.record("APP03"), "3;" + path + ";" + path + ";" + path);
     QCOMPARE(run.window.entryAt(9)->Number, qint16(3));
-    QCOMPARE(run.icons.requests.last(), QString("/opt/util/VIEW.EXE"));
+    QCOMPARE(run.fileIcons.requests.last(), QString("/opt/util/VIEW.EXE"));
     QCOMPARE(run.list()->item(8)->data(Catalogue::ImageIndexRole).toInt(), 10);
 
     // The same file again is a second entry; the dialog opens on the last name.
@@ -239,7 +226,7 @@ void TestCatalogueCommands::addWhileTheListIsRebuilt()
     run.dialog.answers = {QString("/opt/new")};
     bool asked = false;
     // The add command arrives while the rebuild extracts the first icon.
-    run.icons.whileExtracting = [&](const QString&) {
+    run.fileIcons.whileExtracting = [&](const QString&) {
         if (!asked) {
             asked = true;
             QTimer::singleShot(0, [&] { run.window.ui().mnuSetAppl->trigger(); });
@@ -282,7 +269,7 @@ void TestCatalogueCommands::changeIconRewritesTheEntrysOwnRecord()
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
     QCOMPARE(run.records().size(), 2);
     // Rebuilt from the store: the new icon is shown.
-    QCOMPARE(run.icons.requests.last(), QString("/icons/c.exe"));
+    QCOMPARE(run.fileIcons.requests.last(), QString("/icons/c.exe"));
     QCOMPARE(run.window.entryAt(8)->Icon, QString("/icons/c.exe"));
     QVERIFY(run.messages.messages.isEmpty());
 }
@@ -293,7 +280,7 @@ void TestCatalogueCommands::changeTargetOpensOnTheCurrentTarget()
     seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP03", "3;/opt/c;C;/opt/c.png"}});
     Run run(env);
     run.click(8);
-    const int requests = run.icons.requests.size();
+    const int requests = run.fileIcons.requests.size();
     run.dialog.answers = {QString("/opt/c2")};
     run.command(1);
     QCOMPARE(run.dialog.shown.at(0).fileName, QString("/opt/c"));
@@ -301,7 +288,7 @@ void TestCatalogueCommands::changeTargetOpensOnTheCurrentTarget()
     QCOMPARE(run.record("APP03"), QString("3;/opt/c2;C;/opt/c.png"));
     QCOMPARE(run.window.entryAt(8)->Target, QString("/opt/c2"));
     // Not rebuilt: no icon was extracted again.
-    QCOMPARE(run.icons.requests.size(), requests);
+    QCOMPARE(run.fileIcons.requests.size(), requests);
 
     // Choosing the same file rewrites the record unchanged.
     run.dialog.answers = {QString("/opt/c2")};

@@ -2,6 +2,7 @@
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "language/about.h"
+#include "main_window_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -22,12 +23,8 @@
 
 namespace {
 
-struct Run {
-    explicit Run(const TestEnvironment& env)
-        : store(env.settingsPath()),
-          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 0},
-          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
-                  dialog})
+struct Run : MainWindowFixture {
+    explicit Run(const TestEnvironment& env) : MainWindowFixture(env, 0)
     {
         window.show();
         window.activateWindow();
@@ -51,17 +48,6 @@ struct Run {
         window.ui().MnuHelp[1]->trigger();
         QVERIFY2(ran, "the About window did not open modally");
     }
-
-    SettingsStore store;
-    RecordingMessageBoxes messages;
-    FixedVolumes volumes;
-    ProgramInfo program;
-    RecordingHelpViewer helpViewer;
-    RecordingProcessStarter processes;
-    FakeDesktopApplications desktop;
-    RecordingFileIcons fileIcons;
-    ScriptedCommonDialog dialog;
-    Form1 window;
 };
 
 struct Shown {

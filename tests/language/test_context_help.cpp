@@ -2,8 +2,10 @@
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "language/context_help.h"
+#include "main_window_fixture.h"
 #include "platform/failure.h"
-#include "platform/gio_help_viewer.h"
+#include "platform/desktop_help_viewer.h"
+#include "platform/gio_desktop_applications.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -22,12 +24,8 @@
 namespace {
 
 // One program run with its help files in the program directory.
-struct Run {
-    explicit Run(const TestEnvironment& env)
-        : store(env.settingsPath()),
-          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
-                  dialog})
+struct Run : MainWindowFixture {
+    explicit Run(const TestEnvironment& env) : MainWindowFixture(env)
     {
         window.show();
         window.activateWindow();
@@ -42,17 +40,6 @@ struct Run {
     }
     void language(int menuIndex) const { window.ui().MnuLang[menuIndex]->trigger(); }
     void pressF1() { QTest::keyClick(&window, Qt::Key_F1); }
-
-    SettingsStore store;
-    RecordingMessageBoxes messages;
-    FixedVolumes volumes;
-    ProgramInfo program;
-    RecordingHelpViewer helpViewer;
-    RecordingProcessStarter processes;
-    FakeDesktopApplications desktop;
-    RecordingFileIcons fileIcons;
-    ScriptedCommonDialog dialog;
-    Form1 window;
 };
 
 } // namespace
@@ -235,7 +222,8 @@ void TestContextHelp::desktopProgramOpensTheHelpFile()
     env.writeFile("system-data/mime/globs2", "50:application/winhlp:*.hlp\n");
     desktop.addApplication("helpreader", {"application/winhlp"});
     const QString file = env.writeFile("program/tavgrie.hlp", "?_\x03");
-    GioHelpViewer viewer;
+    GioDesktopApplications applications;
+    DesktopHelpViewer viewer(applications);
     viewer.showHelp(file);
     const auto record = desktop.waitForRecord("helpreader");
     QVERIFY(record);
@@ -248,13 +236,14 @@ void TestContextHelp::noProgramForTheType()
     TestDesktop desktop(env);
     env.writeFile("system-data/mime/globs2", "50:application/winhlp:*.hlp\n");
     const QString file = env.writeFile("program/tavgrie.hlp", "?_\x03");
-    GioHelpViewer viewer;
+    GioDesktopApplications applications;
+    DesktopHelpViewer viewer(applications);
     try {
         viewer.showHelp(file);
         QFAIL("a help file without a program was opened");
     } catch (const Failure& failure) {
-        QVERIFY2(failure.description.contains("application/winhlp"),
-                 qPrintable(failure.description));
+        QCOMPARE(failure.number, Failure::FileNotFound);
+        QVERIFY2(failure.description.contains("tavgrie.hlp"), qPrintable(failure.description));
     }
     try {
         viewer.showHelp(env.root() + "/program/missing.hlp");

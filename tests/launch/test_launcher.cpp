@@ -6,6 +6,7 @@
 #include "launch/directory_list.h"
 #include "launch/file_list.h"
 #include "launch/launcher.h"
+#include "main_window_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -313,18 +314,10 @@ void TestLauncher::mainWindowWiresTheList()
 {
     TestEnvironment env;
     const QString data = env.makeDirectory("data");
-    SettingsStore store(env.settingsPath());
-    store.saveSetting("DURovoz", "DUROVOZ", "WorkingDir", data);
-    RecordingMessageBoxes messages;
-    FixedVolumes volumes({"/", env.root()});
-    const ProgramInfo program{env.makeDirectory("program"), 2, 1, 3};
-    RecordingProcessStarter processes;
-    FakeDesktopApplications desktop;
-    RecordingHelpViewer helpViewer;
-    RecordingFileIcons fileIcons;
-    ScriptedCommonDialog dialog;
-    Form1 window(
-        {store, messages, volumes, program, helpViewer, processes, desktop, fileIcons, dialog});
+    SettingsStore(env.settingsPath()).saveSetting("DURovoz", "DUROVOZ", "WorkingDir", data);
+    MainWindowFixture run(env);
+    Form1& window = run.window;
+    RecordingProcessStarter& processes = run.processes;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QListWidget* list = window.ui().LVApplications;

@@ -5,6 +5,7 @@
 #include "launch/directory_list.h"
 #include "launch/file_list.h"
 #include "launch/panel_commands.h"
+#include "main_window_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -208,18 +209,10 @@ void TestPanelCommands::refreshAndNavigationInTheMainWindow()
     const QString data = env.makeDirectory("data");
     const QString other = env.makeDirectory("data/other");
     env.writeFile("data/first.deg");
-    SettingsStore store(env.settingsPath());
-    store.saveSetting("DURovoz", "DUROVOZ", "WorkingDir", data);
-    RecordingMessageBoxes messages;
-    FixedVolumes volumes({"/", env.root()});
-    const ProgramInfo program{env.makeDirectory("program"), 2, 1, 3};
-    RecordingProcessStarter processes;
-    FakeDesktopApplications desktop;
-    RecordingHelpViewer helpViewer;
-    RecordingFileIcons fileIcons;
-    ScriptedCommonDialog dialog;
-    Form1 window(
-        {store, messages, volumes, program, helpViewer, processes, desktop, fileIcons, dialog});
+    SettingsStore(env.settingsPath()).saveSetting("DURovoz", "DUROVOZ", "WorkingDir", data);
+    MainWindowFixture run(env);
+    Form1& window = run.window;
+    SettingsStore& store = run.store;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     FileList& files = *window.ui().File1;

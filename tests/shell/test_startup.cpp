@@ -4,6 +4,7 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
+#include "main_window_fixture.h"
 #include "platform/gio_file_icons.h"
 #include "platform/program_info.h"
 #include "recording_help_viewer.h"
@@ -24,18 +25,8 @@
 namespace {
 
 // One program run: the window with recording fakes, over a private store.
-struct Run {
-    explicit Run(const TestEnvironment& env)
-        : store(env.settingsPath()),
-          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
-                  dialog})
-    {
-    }
-    [[nodiscard]] QString saved(const char* section, const char* key) const
-    {
-        return store.getSetting("DURovoz", section, key, "<absent>");
-    }
+struct Run : MainWindowFixture {
+    explicit Run(const TestEnvironment& env) : MainWindowFixture(env) {}
     [[nodiscard]] QString caption(const char* name) const
     {
         const QString objectName = QLatin1String(name);
@@ -45,17 +36,6 @@ struct Run {
             return action->text();
         return window.findChild<QLabel*>(objectName)->text();
     }
-
-    SettingsStore store;
-    RecordingMessageBoxes messages;
-    FixedVolumes volumes;
-    ProgramInfo program;
-    RecordingHelpViewer helpViewer;
-    RecordingProcessStarter processes;
-    FakeDesktopApplications desktop;
-    GioFileIcons fileIcons;
-    ScriptedCommonDialog dialog;
-    Form1 window;
 };
 
 void seed(const TestEnvironment& env, const QList<std::array<const char*, 3>>& values)

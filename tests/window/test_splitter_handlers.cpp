@@ -2,6 +2,7 @@
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "launch/directory_list.h"
+#include "main_window_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -20,12 +21,8 @@ namespace {
 
 // One program run over a private store, shown at its default size
 // (96 dpi: 15 twips a pixel).
-struct Run {
-    explicit Run(const TestEnvironment& env)
-        : store(env.settingsPath()),
-          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
-                  dialog})
+struct Run : MainWindowFixture {
+    explicit Run(const TestEnvironment& env) : MainWindowFixture(env)
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -33,22 +30,11 @@ struct Run {
     }
     [[nodiscard]] QString saved(const char* key) const
     {
-        return store.getSetting("DURovoz", "DUROVOZ", key, "<absent>");
+        return MainWindowFixture::saved("DUROVOZ", key);
     }
     [[nodiscard]] const FormLayout& layout() const { return window.layoutModel(); }
     [[nodiscard]] SplitterBar* bar1() const { return window.ui().Separator1; }
     [[nodiscard]] SplitterBar* barV() const { return window.ui().SeparatorV; }
-
-    SettingsStore store;
-    RecordingMessageBoxes messages;
-    FixedVolumes volumes;
-    ProgramInfo program;
-    RecordingHelpViewer helpViewer;
-    RecordingProcessStarter processes;
-    FakeDesktopApplications desktop;
-    RecordingFileIcons fileIcons;
-    ScriptedCommonDialog dialog;
-    Form1 window;
 };
 
 // A mouse event as the window system hands it to the widget holding the pointer.

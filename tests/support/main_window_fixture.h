@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "fake_desktop_applications.h"
+#include "fixed_volumes.h"
+#include "platform/program_info.h"
+#include "recording_file_icons.h"
+#include "recording_help_viewer.h"
+#include "recording_message_boxes.h"
+#include "recording_process_starter.h"
+#include "scripted_common_dialog.h"
+#include "shell/settings_store.h"
+#include "test_environment.h"
+#include "window/form1.h"
+
+// One run of the main window over a private store, with a recording or
+// scripted fake for every desktop service. Tests derive their own run from it.
+struct MainWindowFixture {
+    explicit MainWindowFixture(const TestEnvironment& env, int revision = 3)
+        : store(env.settingsPath()),
+          volumes({QStringLiteral("/"), env.root()}), program{env.makeDirectory(
+                                                                  QStringLiteral("program")),
+                                                              2, 1, revision},
+          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
+                  dialog})
+    {
+    }
+
+    // A stored value of the program, or "<absent>".
+    [[nodiscard]] QString saved(const char* section, const char* key) const
+    {
+        return store.getSetting(QStringLiteral("DURovoz"), QLatin1String(section),
+                                QLatin1String(key), QStringLiteral("<absent>"));
+    }
+
+    SettingsStore store;
+    RecordingMessageBoxes messages;
+    FixedVolumes volumes;
+    ProgramInfo program;
+    RecordingHelpViewer helpViewer;
+    RecordingProcessStarter processes;
+    FakeDesktopApplications desktop;
+    RecordingFileIcons fileIcons;
+    ScriptedCommonDialog dialog;
+    Form1 window;
+};
