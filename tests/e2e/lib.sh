@@ -70,8 +70,14 @@ close_window() {
 
 # wait_exit: waits for the program to end.
 wait_exit() {
-    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+    local tick
+    for tick in $(seq $((E2E_TIMEOUT * 10))); do
         kill -0 "$PROGRAM_PID" 2>/dev/null || { wait "$PROGRAM_PID" 2>/dev/null; return 0; }
+        # On a loaded machine the window may not have had the focus when the
+        # close key went out: ask once more.
+        if [ "$tick" = 50 ] && xdotool getwindowname "$WINDOW" >/dev/null 2>&1; then
+            close_window
+        fi
         sleep 0.1
     done
     kill "$PROGRAM_PID" 2>/dev/null
