@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -28,6 +30,12 @@ struct GFreeDeleter {
     void operator()(void* memory) const { g_free(memory); }
 };
 using GString = std::unique_ptr<char, GFreeDeleter>;
+
+// The screens' pixel ratio, so that icons stay sharp on a high-density screen.
+qreal pixelRatio()
+{
+    return qGuiApp ? std::max<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+}
 
 QString fromUtf8(const char* text)
 {
@@ -76,25 +84,30 @@ QIcon desktopEntryIcon(GAppInfo* info)
     return info ? toQIcon(g_app_info_get_icon(info)) : QIcon();
 }
 
-// The desktop entry whose Exec or TryExec runs the very file `canonical`.
-QIcon iconOfEntryRunning(const QString& canonical)
+// The desktop entries by the program they run: Exec and TryExec resolved on
+// PATH to the very file, mapped to the entry's file.
+QHash<QString, QString> entriesByProgram()
 {
-    const auto runs = [&canonical](const char* command) {
-        if (!command || !*command)
-            return false;
+    QHash<QString, QString> result;
+    const auto add = [&result](const char* command, const char* entry) {
+        if (!command || !*command || !entry)
+            return;
         const GString found(g_find_program_in_path(command));
-        return found && QFileInfo(QString::fromUtf8(found.get())).canonicalFilePath() == canonical;
+        if (!found)
+            return;
+        const QString canonical = QFileInfo(QString::fromUtf8(found.get())).canonicalFilePath();
+        if (!canonical.isEmpty() && !result.contains(canonical))
+            result.insert(canonical, QString::fromUtf8(entry));
     };
     GList* all = g_app_info_get_all();
-    QIcon result;
     for (GList* node = all; node; node = node->next) {
         auto* info = static_cast<GAppInfo*>(node->data);
-        if (result.isNull() && G_IS_DESKTOP_APP_INFO(info)) {
-            const GString tryExec(
-                g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(info), "TryExec"));
-            if (runs(g_app_info_get_executable(info)) || runs(tryExec.get()))
-                result = desktopEntryIcon(info);
-        }
+        if (!G_IS_DESKTOP_APP_INFO(info))
+            continue;
+        const char* entry = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(info));
+        const GString tryExec(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(info), "TryExec"));
+        add(g_app_info_get_executable(info), entry);
+        add(tryExec.get(), entry);
     }
     g_list_free_full(all, g_object_unref);
     return result;
@@ -132,7 +145,8 @@ QImage ownPicture(const QString& path)
     QImageReader reader(path);
     if (!reader.canRead())
         return {};
-    const QSize wanted(FileIcons::Size, FileIcons::Size);
+    const int size = int(std::lround(FileIcons::Size * pixelRatio()));
+    const QSize wanted(size, size);
     if (reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "svg")
         reader.setScaledSize(wanted);
     const auto distance = [&wanted](const QImage& image) {
@@ -149,29 +163,48 @@ QImage ownPicture(const QString& path)
     return best;
 }
 
-QIcon iconFor(const QString& path)
+QIcon iconOfEntryFile(const QString& entryFile)
+{
+    const QByteArray local = QFile::encodeName(entryFile);
+    GPtr<GDesktopAppInfo> entry(g_desktop_app_info_new_from_filename(local.constData()));
+    return desktopEntryIcon(G_APP_INFO(entry.get()));
+}
+
+} // namespace
+
+QIcon GioFileIcons::iconFor(const QString& path) const
 {
     const QFileInfo file(path);
     if (!file.exists())
         return {};
     if (file.isFile() &&
         file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
-        const QByteArray local = QFile::encodeName(file.absoluteFilePath());
-        GPtr<GDesktopAppInfo> entry(g_desktop_app_info_new_from_filename(local.constData()));
-        if (QIcon icon = desktopEntryIcon(G_APP_INFO(entry.get())); !icon.isNull())
+        if (QIcon icon = iconOfEntryFile(file.absoluteFilePath()); !icon.isNull())
             return icon;
     }
     if (file.isFile() && file.isExecutable()) {
-        if (QIcon icon = iconOfEntryRunning(file.canonicalFilePath()); !icon.isNull())
+        // Resolving every entry's program on PATH is the slow part; a list
+        // of many programs shares one reading for a few seconds.
+        if (!m_entriesRead.isValid() || m_entriesRead.hasExpired(EntriesKeptMs)) {
+            m_entriesByProgram = entriesByProgram();
+            m_entriesRead.start();
+        }
+        const QString entry = m_entriesByProgram.value(file.canonicalFilePath());
+        if (QIcon icon = entry.isEmpty() ? QIcon() : iconOfEntryFile(entry); !icon.isNull())
             return icon;
     }
     return contentTypeIcon(file.absoluteFilePath());
 }
 
+namespace {
+
 // `picture` at the list's size, centred over the background.
 QPixmap over(const QColor& background, const QImage& picture)
 {
-    QImage surface(FileIcons::Size, FileIcons::Size, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = pixelRatio();
+    const int side = int(std::lround(FileIcons::Size * ratio));
+    QImage surface(side, side, QImage::Format_ARGB32_Premultiplied);
+    surface.setDevicePixelRatio(ratio);
     surface.fill(background);
     if (!picture.isNull()) {
         QPainter painter(&surface);
@@ -199,5 +232,5 @@ QPixmap GioFileIcons::ExtractIcon(const QString& file, const QColor& background)
     }
     const QIcon icon = iconFor(file);
     return over(background,
-                icon.isNull() ? QImage() : icon.pixmap(QSize(Size, Size), 1.0).toImage());
+                icon.isNull() ? QImage() : icon.pixmap(QSize(Size, Size), pixelRatio()).toImage());
 }
