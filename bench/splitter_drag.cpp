@@ -3,15 +3,7 @@
 // release handlers against a bare bar that only follows the pointer, in one
 // run, offscreen. Prints medians per event and their ratios.
 // Usage: bench_splitter_drag [moves per round] [rounds]
-#include "platform/desktop_help_viewer.h"
-#include "platform/gio_desktop_applications.h"
-#include "platform/gio_file_icons.h"
-#include "platform/program_info.h"
-#include "platform/qt_common_dialog.h"
-#include "platform/qt_message_boxes.h"
-#include "platform/spawn_process_starter.h"
-#include "platform/volumes.h"
-#include "shell/settings_store.h"
+#include "window/desktop_services.h"
 #include "window/form1.h"
 #include "window/splitter_bar.h"
 
@@ -96,17 +88,9 @@ int main(int argc, char* argv[])
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
 
-    const ProgramInfo program = ProgramInfo::current();
-    SettingsStore store(SettingsStore::defaultPath());
-    QtMessageBoxes messages;
-    MountedVolumes volumes;
-    SpawnProcessStarter processes;
-    GioDesktopApplications desktop;
-    DesktopHelpViewer helpViewer(desktop);
-    GioFileIcons fileIcons;
-    QtCommonDialog dialog;
-    Form1 window(
-        {store, messages, volumes, program, helpViewer, processes, desktop, fileIcons, dialog});
+    DesktopServices services;
+    Form1 window(services.forWindow());
+    services.attachTo(&window);
     window.show();
 
     QWidget bare;

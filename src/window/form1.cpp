@@ -3,7 +3,6 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_commands.h"
-#include "language/about.h"
 #include "language/shell_captions.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
@@ -19,8 +18,10 @@
 #include "shell/persisted_values.h"
 #include "shell/settings_store.h"
 #include "shell/stored_number.h"
+#include "window/about.h"
 #include "window/splitter_bar.h"
 #include "window/splitter_handlers.h"
+#include "window/twips_placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -249,22 +250,19 @@ void Form1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-double Form1::dpi() const
-{
-    return logicalDpiY() > 0 ? logicalDpiY() : 96.0;
-}
-
 // The twips of an outer edge or size. While the window still stands where
 // it was asked to, the value asked for is kept, so that saving and restoring
 // never drifts by pixel rounding.
 float Form1::outerTwips(int pixels, float requested) const
 {
-    return twipsToPixels(requested, dpi()) == pixels ? requested : pixelsToTwips(pixels, dpi());
+    return twipsToPixels(requested, logicalDpi(*this)) == pixels
+               ? requested
+               : pixelsToTwips(pixels, logicalDpi(*this));
 }
 
 void Form1::applyOuterGeometry()
 {
-    const double d = dpi();
+    const double d = logicalDpi(*this);
     // Before the desktop frames the window its frame is not known, so the
     // outer size goes to the client area for now and is put right in fitFrame().
     move(twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d));
@@ -280,7 +278,7 @@ void Form1::fitFrame()
     if (!m_framePending || !isVisible() || frameGeometry() == geometry())
         return;
     m_framePending = false;
-    const double d = dpi();
+    const double d = logicalDpi(*this);
     const QRect frame = frameGeometry();
     resize(std::max(1, twipsToPixels(m_requested.width, d) - (frame.width() - width())),
            std::max(1, twipsToPixels(m_requested.height, d) - (frame.height() - height())));
@@ -289,7 +287,7 @@ void Form1::fitFrame()
 
 void Form1::readWindowSize()
 {
-    const double d = dpi();
+    const double d = logicalDpi(*this);
     const QRect frame = frameGeometry();
     m_layout.outerWidth = outerTwips(frame.width(), m_requested.width);
     m_layout.outerHeight = outerTwips(frame.height(), m_requested.height);
@@ -308,10 +306,9 @@ void Form1::Form_Resize()
 
 void Form1::placeWidgets()
 {
-    const double d = dpi();
+    const double d = logicalDpi(*this);
     const auto place = [d](QWidget* widget, const TwipsRect& r) {
-        widget->setGeometry(twipsToPixels(r.left, d), twipsToPixels(r.top, d),
-                            twipsToPixels(r.width, d), twipsToPixels(r.height, d));
+        placeInTwips(*widget, r, d);
     };
     place(m_ui.Label1, m_layout.Label1);
     place(m_ui.DrvList, m_layout.DrvList);
@@ -323,28 +320,23 @@ void Form1::placeWidgets()
     place(m_ui.SeparatorV, m_layout.SeparatorV);
 }
 
-void Form1::resizeEvent(QResizeEvent* event)
+bool Form1::event(QEvent* event)
 {
-    QMainWindow::resizeEvent(event);
-    fitFrame();
-    Form_Resize();
-}
-
-void Form1::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    fitFrame();
-}
-
-void Form1::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    fitFrame();
-}
-
-void Form1::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        fitFrame();
         Form_Resize();
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+        fitFrame();
+        break;
+    case QEvent::WindowStateChange:
+        Form_Resize();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }

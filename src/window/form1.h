@@ -84,10 +84,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // Showing, moving, resizing and a change of state: the frame is fitted
+    // to the outer size asked for, and the panes are laid out again.
+    bool event(QEvent* event) override;
 
 private:
     void Form_Load();
@@ -96,7 +95,6 @@ private:
     void applyOuterGeometry();
     void fitFrame();
     void readWindowSize();
-    [[nodiscard]] double dpi() const;
     [[nodiscard]] float outerTwips(int pixels, float requested) const;
 
     Services m_services;

@@ -7,6 +7,7 @@
 #include "window/form_layout.h"
 #include "window/splitter_bar.h"
 #include "window/splitter_drag.h"
+#include "window/twips_placement.h"
 
 namespace {
 QColor windowColour(const SplitterBar& bar)
@@ -35,8 +36,7 @@ SplitterHandlers::SplitterHandlers(SplitterBar& separator1, SplitterBar& separat
 
 float SplitterHandlers::toTwips(int pixels) const
 {
-    const int dpi = m_separator1.logicalDpiY();
-    return pixelsToTwips(pixels, dpi > 0 ? dpi : 96.0);
+    return pixelsToTwips(pixels, logicalDpi(m_separator1));
 }
 
 void SplitterHandlers::Separator1_MouseDown()

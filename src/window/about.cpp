@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "language/about.h"
+#include "window/about.h"
 
 #include "platform/program_info.h"
-#include "window/form_layout.h"
+#include "window/twips_placement.h"
 
 #include <QIcon>
 #include <QImageReader>
@@ -40,10 +40,9 @@ About::About(const ProgramInfo& program, QWidget* parent)
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("DUROvoz"));
     setModal(true);
-    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    const double dpi = logicalDpi(*this);
     const auto place = [dpi](QWidget* widget, const TwipsRect& r) {
-        widget->setGeometry(twipsToPixels(r.left, dpi), twipsToPixels(r.top, dpi),
-                            twipsToPixels(r.width, dpi), twipsToPixels(r.height, dpi));
+        placeInTwips(*widget, r, dpi);
     };
     setFixedSize(twipsToPixels(ClientWidth, dpi), twipsToPixels(ClientHeight, dpi));
 

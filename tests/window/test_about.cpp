@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
-#include "language/about.h"
+#include "window/about.h"
 #include "main_window_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
