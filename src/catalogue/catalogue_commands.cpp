@@ -108,7 +108,7 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
     if (catalogue.isRebuilding() || !Catalogue::isCustom(position) || !catalogue.entryAt(position))
         return true;
     if (!ApplicationRecord::canHold(newString)) {
-        m_context.messages.show(m_context.language.text(Language::NameHasSeparator).arg(newString),
+        m_context.messages.show(m_context.language.text(Text::NameHasSeparator).arg(newString),
                                 MessageBoxes::Exclamation);
         return true;
     }
@@ -183,7 +183,7 @@ bool CatalogueCommands::addEntry(const QString& name, const QString& target, con
     if (refuseSeparator(target) || refuseSeparator(icon))
         return false;
     if (!ApplicationRecord::canHold(name)) {
-        m_context.messages.show(m_context.language.text(Language::NameHasSeparator).arg(name),
+        m_context.messages.show(m_context.language.text(Text::NameHasSeparator).arg(name),
                                 MessageBoxes::Exclamation);
         return false;
     }
@@ -191,7 +191,7 @@ bool CatalogueCommands::addEntry(const QString& name, const QString& target, con
     const std::optional<qint16> number = catalogue.records().firstFreeNumber();
     if (!number) {
         // Every number is taken; overwriting one would lose an application.
-        m_context.messages.show(m_context.language.text(Language::AllNumbersTaken),
+        m_context.messages.show(m_context.language.text(Text::AllNumbersTaken),
                                 MessageBoxes::Exclamation);
         return false;
     }
@@ -294,11 +294,11 @@ const ApplicationEntry* CatalogueCommands::selectedCustom(int position)
 {
     const ApplicationEntry* entry = m_context.catalogue.entryAt(position);
     if (!entry) {
-        showFailure(m_context.language.text(Language::NoEntrySelected));
+        showFailure(m_context.language.text(Text::NoEntrySelected));
         return nullptr;
     }
     if (!Catalogue::isCustom(position)) {
-        m_context.messages.show(m_context.language.text(Language::BuiltinToolUnchangeable),
+        m_context.messages.show(m_context.language.text(Text::BuiltinToolUnchangeable),
                                 MessageBoxes::Exclamation);
         return nullptr;
     }
@@ -309,7 +309,7 @@ bool CatalogueCommands::refuseSeparator(const QString& path)
 {
     if (ApplicationRecord::canHold(path))
         return false;
-    m_context.messages.show(m_context.language.text(Language::PathHasSeparator).arg(path),
+    m_context.messages.show(m_context.language.text(Text::PathHasSeparator).arg(path),
                             MessageBoxes::Exclamation);
     return true;
 }

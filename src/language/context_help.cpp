@@ -22,8 +22,10 @@ QString ContextHelp::helpFileName(qint16 index, qint16 base)
     static constexpr const char* Stems[] = {"dareziv", "tavgri", "tavconv", "tavtabl", "tavsimp"};
     if (index < 1 || index > 5)
         return {};
-    return QLatin1String(Stems[index - 1]) +
-           (base != Language::French ? QLatin1String("e.hlp") : QLatin1String("f.hlp"));
+    // A base that names no language gets the English files.
+    const InterfaceLanguage* language = Language::find(base);
+    const char suffix = language ? language->helpSuffix : 'e';
+    return QLatin1String(Stems[index - 1]) + QLatin1Char(suffix) + QLatin1String(".hlp");
 }
 
 void ContextHelp::UpdateCurrentHelp(const qint16& index, qint16 base)
@@ -42,13 +44,13 @@ void ContextHelp::showHelp(const Language& language, MessageBoxes& messages,
                                             ? std::nullopt
                                             : findFileNoCase(chosen.path(), chosen.fileName());
     if (!file) {
-        messages.show(language.text(Language::HelpUnavailable), MessageBoxes::Exclamation);
+        messages.show(language.text(Text::HelpUnavailable), MessageBoxes::Exclamation);
         return;
     }
     try {
         viewer.showHelp(*file);
     } catch (const Failure& failure) {
-        messages.show(language.text(Language::HelpCannotOpen).arg(*file) + QLatin1Char('\r') +
+        messages.show(language.text(Text::HelpCannotOpen).arg(*file) + QLatin1Char('\r') +
                           failure.description,
                       MessageBoxes::Critical);
     }

@@ -11,9 +11,13 @@ void Language::setBase(qint16 base)
     m_base = isLanguageBase(base) ? base : English;
 }
 
-bool Language::isLanguageBase(int base)
+const InterfaceLanguage* Language::find(int base)
 {
-    return base == French || base == English || base == German || base == Dutch;
+    for (const InterfaceLanguage& language : InterfaceLanguages) {
+        if (language.base == base)
+            return &language;
+    }
+    return nullptr;
 }
 
 QString Language::text(int offset) const
@@ -26,16 +30,9 @@ QString Language::text(int offset) const
 
 std::optional<qint16> Language::baseForMenuIndex(int index)
 {
-    switch (index) {
-    case 0:
-        return French;
-    case 1:
-        return English;
-    case 3:
-        return German;
-    case 5:
-        return Dutch;
-    default:
-        return std::nullopt;
+    for (const InterfaceLanguage& language : InterfaceLanguages) {
+        if (language.menuIndex == index)
+            return language.base;
     }
+    return std::nullopt;
 }

@@ -1,47 +1,47 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "language/text.h"
+
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
+#include <string_view>
+
+// One language the interface speaks.
+struct InterfaceLanguage {
+    qint16 base;           // the string table's language base: text id = base + offset
+    int menuIndex;         // its item in Options > Language
+    char helpSuffix;       // the help files' letter before ".hlp": 'f' French, 'e' English
+    std::string_view code; // ISO 639-1, naming its column of the string table
+};
+
+// Every place that tells languages apart reads this table. Spanish (menu
+// item 2) and Italian (4) have no texts, so they are not in it.
+inline constexpr std::array<InterfaceLanguage, 4> InterfaceLanguages{{
+    {0, 0, 'f', "fr"},
+    {1000, 1, 'e', "en"},
+    {3000, 3, 'e', "de"},
+    {5000, 5, 'e', "nl"},
+}};
 
 // The current interface language, held as the string table's language base.
 class Language {
 public:
-    static constexpr qint16 French = 0;
-    static constexpr qint16 English = 1000;
-    static constexpr qint16 German = 3000;
-    static constexpr qint16 Dutch = 5000;
-
-    // Message offsets other procedures quote.
-    enum Offset : int {
-        FeatureUnavailable = 122,
-        LaunchError = 123,
-        PathNeeded = 124,
-        ActualPath = 125,
-        InstallPath = 126,
-        UpdatePath = 127,
-        ReadOptionsError = 128,
-        CheckPath = 129,
-        HelpUnavailable = 150,
-        SettingsUnreadable = 160,
-        AllNumbersTaken = 161,
-        NameHasSeparator = 162,
-        PathHasSeparator = 163,
-        NoEntrySelected = 164,
-        BuiltinToolUnchangeable = 165,
-        NoProgramForFile = 170,
-        OpenFailed = 171,
-        NoFileManager = 172,
-        HelpCannotOpen = 180,
-    };
+    static constexpr qint16 French = InterfaceLanguages[0].base;
+    static constexpr qint16 English = InterfaceLanguages[1].base;
+    static constexpr qint16 German = InterfaceLanguages[2].base;
+    static constexpr qint16 Dutch = InterfaceLanguages[3].base;
 
     [[nodiscard]] qint16 base() const { return m_base; }
     // A base that names no language of the table falls back to English, so
     // the captions never come up empty.
     void setBase(qint16 base);
-    [[nodiscard]] static bool isLanguageBase(int base);
+    // The table's language of `base`; none for a base it does not hold.
+    [[nodiscard]] static const InterfaceLanguage* find(int base);
+    [[nodiscard]] static bool isLanguageBase(int base) { return find(base) != nullptr; }
 
     // The text at base + offset in 16-bit arithmetic; throws Failure on
     // overflow, gives empty text for an id without a text.

@@ -109,15 +109,15 @@ void Launcher::LanceApplic()
 void Launcher::report(const QString& commandLine, const Failure& failure)
 {
     const QChar lineBreak(u'\r');
-    m_services.messages.show(m_language.text(Language::LaunchError) + lineBreak + commandLine +
+    m_services.messages.show(m_language.text(Text::LaunchError) + lineBreak + commandLine +
                                  QStringLiteral("  (") + failure.description + QLatin1Char(')') +
-                                 lineBreak + m_language.text(Language::CheckPath),
+                                 lineBreak + m_language.text(Text::CheckPath),
                              MessageBoxes::Exclamation, QString());
     if (failure.number != Failure::FileNotFound)
         return;
     m_services.messages.show(
-        m_language.text(Language::PathNeeded) + lineBreak + m_language.text(Language::ActualPath) +
-            qEnvironmentVariable("PATH") + lineBreak + m_language.text(Language::InstallPath) +
-            QLatin1String(InstallationPath) + lineBreak + m_language.text(Language::UpdatePath),
+        m_language.text(Text::PathNeeded) + lineBreak + m_language.text(Text::ActualPath) +
+            qEnvironmentVariable("PATH") + lineBreak + m_language.text(Text::InstallPath) +
+            QLatin1String(InstallationPath) + lineBreak + m_language.text(Text::UpdatePath),
         MessageBoxes::Information);
 }

@@ -44,13 +44,13 @@ void PanelCommands::File1_DblClick()
     if (!program)
         program = m_desktop.textEditor();
     if (!program) {
-        warn(m_language.text(Language::NoProgramForFile).arg(path));
+        warn(m_language.text(Text::NoProgramForFile).arg(path));
         return;
     }
     try {
         m_desktop.open(*program, path);
     } catch (const Failure& failure) {
-        warn(m_language.text(Language::OpenFailed)
+        warn(m_language.text(Text::OpenFailed)
                  .arg(program->executable + QLatin1Char(' ') + path, failure.description));
     }
 }
@@ -63,13 +63,13 @@ void PanelCommands::mnuLaunchExplorer_Click()
         directory = list.path();
     const std::optional<DesktopApplication> manager = m_desktop.fileManager();
     if (!manager) {
-        warn(m_language.text(Language::NoFileManager).arg(directory));
+        warn(m_language.text(Text::NoFileManager).arg(directory));
         return;
     }
     try {
         m_desktop.open(*manager, directory);
     } catch (const Failure& failure) {
-        warn(m_language.text(Language::OpenFailed)
+        warn(m_language.text(Text::OpenFailed)
                  .arg(manager->executable + QLatin1Char(' ') + directory, failure.description));
     }
 }

@@ -3,7 +3,6 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_commands.h"
-#include "language/shell_captions.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
@@ -95,7 +94,7 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     const QString storeError = services.store.openError();
     if (!storeError.isEmpty()) {
         services.messages.show(
-            m_language.text(Language::SettingsUnreadable).arg(services.store.path(), storeError),
+            m_language.text(Text::SettingsUnreadable).arg(services.store.path(), storeError),
             MessageBoxes::Exclamation);
     }
 }
@@ -139,8 +138,7 @@ void Form1::RecupOptions()
         try {
             body();
         } catch (const Failure&) {
-            m_services.messages.show(m_language.text(Language::ReadOptionsError),
-                                     MessageBoxes::OkOnly);
+            m_services.messages.show(m_language.text(Text::ReadOptionsError), MessageBoxes::OkOnly);
         }
     };
     step([&] { m_language.setBase(toInteger16(read(store, LanguageCode))); });
@@ -164,24 +162,14 @@ void Form1::RecupOptions()
 
 void Form1::InitShell()
 {
-    for (const CaptionStep& caption : ShellCaptions) {
-        const QString name = QLatin1String(caption.element);
-        const QString text = m_language.text(caption.offset);
-        if (auto* menu = findChild<QMenu*>(name))
-            menu->setTitle(text);
-        else if (auto* action = findChild<QAction*>(name))
-            action->setText(text);
-        else if (auto* label = findChild<QLabel*>(name))
-            label->setText(text);
-    }
+    m_ui.captions.apply(m_language);
 }
 
 void Form1::MnuLang_Click(int index)
 {
     const std::optional<qint16> base = Language::baseForMenuIndex(index);
     if (!base) {
-        m_services.messages.show(m_language.text(Language::FeatureUnavailable),
-                                 MessageBoxes::OkOnly);
+        m_services.messages.show(m_language.text(Text::FeatureUnavailable), MessageBoxes::OkOnly);
         return;
     }
     m_language.setBase(*base);

@@ -25,20 +25,6 @@ QFont designFont(const char* family, qreal points, bool italic = false)
     return font;
 }
 
-QAction* addItem(QMenu* menu, const QString& name, const char* caption)
-{
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(name);
-    return action;
-}
-
-QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption)
-{
-    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
-    menu->setObjectName(QLatin1String(name));
-    return menu;
-}
-
 template <typename W> W* named(W* widget, const char* name, const char* accessibleName = nullptr)
 {
     widget->setObjectName(QLatin1String(name));
@@ -60,7 +46,8 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     window->setCentralWidget(client);
 
     // Created back to front, so that the bars end up in front of the lists.
-    Label1 = named(new QLabel(QStringLiteral("Working directory"), client), "Label1");
+    Label1 = captions.bind(named(new QLabel(QStringLiteral("Working directory"), client), "Label1"),
+                           Text::WorkingDirectory);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFont(designFont("MS Sans Serif", 9.75));
     DrvList = named(new DriveList(volumes, client), "DrvList", "Drives");
@@ -83,39 +70,62 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     SeparatorV = named(new SplitterBar(Qt::Vertical, client), "SeparatorV", "Vertical splitter");
     Label1->setBuddy(DrvList);
 
+    // Menus and commands by object name and design caption; those whose
+    // caption follows the language are bound to their text as they are made.
     QMenuBar* bar = window->menuBar();
-    MnuFile = addMenu(bar, "MnuFile", "&File");
-    MnuFileExit = addItem(MnuFile, QStringLiteral("MnuFileExit"), "E&xit");
+    const auto menu = [bar](const char* name, const char* caption) {
+        return named(bar->addMenu(QString::fromUtf8(caption)), name);
+    };
+    const auto item = [](QMenu* menu, const QString& name, const char* caption) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(name);
+        return action;
+    };
+    MnuFile = captions.bind(menu("MnuFile", "&File"), Text::FileMenu);
+    MnuFileExit = captions.bind(item(MnuFile, QStringLiteral("MnuFileExit"), "E&xit"), Text::Exit);
 
-    MnuOption = addMenu(bar, "MnuOption", "&Options");
-    mnuSetAppl = addItem(MnuOption, QStringLiteral("mnuSetAppl"), "Add &application");
-    MnuOptLang = MnuOption->addMenu(QStringLiteral("&Language"));
-    MnuOptLang->setObjectName(QStringLiteral("MnuOptLang"));
+    MnuOption = captions.bind(menu("MnuOption", "&Options"), Text::OptionsMenu);
+    mnuSetAppl = captions.bind(item(MnuOption, QStringLiteral("mnuSetAppl"), "Add &application"),
+                               Text::AddApplication);
+    MnuOptLang = captions.bind(named(MnuOption->addMenu(QStringLiteral("&Language")), "MnuOptLang"),
+                               Text::LanguageMenu);
     static constexpr const char* languages[] = {"&French", "&English", "&Spanish",
                                                 "&German", "&Italian", "&Dutch"};
     for (int i = 0; i < 6; ++i)
-        MnuLang[i] = addItem(MnuOptLang, QStringLiteral("MnuLang_%1").arg(i), languages[i]);
+        MnuLang[i] = item(MnuOptLang, QStringLiteral("MnuLang_%1").arg(i), languages[i]);
+    // Italian and Dutch keep their design captions in every language.
+    captions.bind(MnuLang[0], Text::French);
+    captions.bind(MnuLang[1], Text::English);
+    captions.bind(MnuLang[2], Text::Spanish);
+    captions.bind(MnuLang[3], Text::German);
     mnuSepar = MnuOption->addSeparator();
     mnuSepar->setObjectName(QStringLiteral("mnuSepar"));
-    static constexpr const char* properties[] = {"Change &icon", "Change &target", "&Rename",
-                                                 "Remo&ve"};
+    static constexpr std::array<std::pair<const char*, Text::Offset>, 4> properties{{
+        {"Change &icon", Text::ChangeIcon},
+        {"Change &target", Text::ChangeTarget},
+        {"&Rename", Text::Rename},
+        {"Remo&ve", Text::Remove},
+    }};
     for (int i = 0; i < 4; ++i) {
-        mnuProp[i] = addItem(MnuOption, QStringLiteral("mnuProp_%1").arg(i), properties[i]);
+        mnuProp[i] =
+            captions.bind(item(MnuOption, QStringLiteral("mnuProp_%1").arg(i), properties[i].first),
+                          properties[i].second);
         mnuProp[i]->setEnabled(false);
     }
 
-    mnuView = addMenu(bar, "mnuView", "&View");
-    mnuRefresh = addItem(mnuView, QStringLiteral("mnuRefresh"), "&Refresh");
+    mnuView = menu("mnuView", "&View");
+    mnuRefresh = item(mnuView, QStringLiteral("mnuRefresh"), "&Refresh");
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
 
-    mnuH = addMenu(bar, "mnuH", "&Help");
-    MnuHelp[0] = addItem(mnuH, QStringLiteral("MnuHelp_0"), "&Help");
+    mnuH = captions.bind(menu("mnuH", "&Help"), Text::HelpMenu);
+    MnuHelp[0] = captions.bind(item(mnuH, QStringLiteral("MnuHelp_0"), "&Help"), Text::Help);
     MnuHelp[0]->setShortcut(QKeySequence(Qt::Key_F1));
-    MnuHelp[1] = addItem(mnuH, QStringLiteral("MnuHelp_1"), "&About");
+    MnuHelp[1] = captions.bind(item(mnuH, QStringLiteral("MnuHelp_1"), "&About"), Text::About);
 
-    mnuHidden = new QMenu(QStringLiteral("hidden"), window);
-    mnuHidden->setObjectName(QStringLiteral("mnuHidden"));
-    mnuLaunchExplorer = addItem(mnuHidden, QStringLiteral("mnuLaunchExplorer"), "Launch explorer");
+    mnuHidden = named(new QMenu(QStringLiteral("hidden"), window), "mnuHidden");
+    mnuLaunchExplorer =
+        captions.bind(item(mnuHidden, QStringLiteral("mnuLaunchExplorer"), "Launch explorer"),
+                      Text::LaunchExplorer);
 
     // The menu bar's actions stay reachable by their shortcuts everywhere in the window.
     for (QAction* action : {mnuRefresh, MnuHelp[0]})

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "window/captions.h"
+
 #include <QString>
 
 #include <array>
@@ -42,6 +44,10 @@ struct Form1Ui {
     std::array<QAction*, 2> MnuHelp{};
     QMenu* mnuHidden = nullptr; // never on the menu bar: the directory list's pop-up
     QAction* mnuLaunchExplorer = nullptr;
+
+    // The captions that follow the interface language, bound as the
+    // widgets above are built.
+    Captions captions;
 
     void setupUi(QMainWindow* window, const Volumes& volumes);
 };

@@ -188,8 +188,8 @@ void TestCatalogueCommands::addRefused_data()
     QTest::addColumn<bool>("allNumbersTaken");
     QTest::addColumn<int>("offset");
     QTest::newRow("separator in path")
-        << "/opt/a;b/tool" << false << int(Language::PathHasSeparator);
-    QTest::newRow("all numbers taken") << "/opt/tool" << true << int(Language::AllNumbersTaken);
+        << "/opt/a;b/tool" << false << int(Text::PathHasSeparator);
+    QTest::newRow("all numbers taken") << "/opt/tool" << true << int(Text::AllNumbersTaken);
 }
 
 void TestCatalogueCommands::addRefused()
@@ -212,7 +212,7 @@ void TestCatalogueCommands::addRefused()
     run.window.ui().mnuSetAppl->trigger();
     QCOMPARE(run.messages.messages.size(), 1);
     QCOMPARE(run.messages.messages.at(0).text,
-             offset == Language::PathHasSeparator ? run.text(offset).arg(path) : run.text(offset));
+             offset == Text::PathHasSeparator ? run.text(offset).arg(path) : run.text(offset));
     QVERIFY(!run.messages.messages.at(0).text.isEmpty());
     QCOMPARE(run.records(), before);
     QCOMPARE(run.list()->count(), items);
@@ -317,7 +317,7 @@ void TestCatalogueCommands::chosenPathWithSeparatorIsRefused()
     QCOMPARE(run.window.entryAt(7)->Target, QString("/opt/a"));
     QCOMPARE(run.messages.messages.size(), 1);
     QCOMPARE(run.messages.messages.at(0).text,
-             run.text(Language::PathHasSeparator).arg("/opt/x;y"));
+             run.text(Text::PathHasSeparator).arg("/opt/x;y"));
 }
 
 void TestCatalogueCommands::rename_data()
@@ -365,7 +365,7 @@ void TestCatalogueCommands::rename()
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
     QCOMPARE(run.messages.messages.size(), messages);
     if (messages)
-        QCOMPARE(run.messages.messages.at(0).text, run.text(Language::NameHasSeparator).arg(typed));
+        QCOMPARE(run.messages.messages.at(0).text, run.text(Text::NameHasSeparator).arg(typed));
 }
 
 void TestCatalogueCommands::renameFromTheMenu()
@@ -433,7 +433,7 @@ void TestCatalogueCommands::noSelection()
     run.dialog.answers = {QString("/opt/x")};
     run.command(index);
     QCOMPARE(run.messages.messages.size(), 1);
-    QCOMPARE(run.messages.messages.at(0).text, run.text(Language::NoEntrySelected));
+    QCOMPARE(run.messages.messages.at(0).text, run.text(Text::NoEntrySelected));
     QCOMPARE(run.messages.messages.at(0).flags, int(MessageBoxes::Critical));
     QVERIFY(run.dialog.shown.isEmpty());
     QVERIFY(!run.editor());
@@ -459,7 +459,7 @@ void TestCatalogueCommands::builtinToolIsNeverChanged()
     run.dialog.answers = {QString("/opt/x")};
     run.command(index);
     QCOMPARE(run.messages.messages.size(), 1);
-    QCOMPARE(run.messages.messages.at(0).text, run.text(Language::BuiltinToolUnchangeable));
+    QCOMPARE(run.messages.messages.at(0).text, run.text(Text::BuiltinToolUnchangeable));
     QVERIFY(run.dialog.shown.isEmpty());
     QVERIFY(!run.editor());
     QCOMPARE(run.records().size(), 1);

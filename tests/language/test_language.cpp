@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "language/language.h"
-#include "language/shell_captions.h"
 #include "language/string_table.h"
 
 #include <QTest>
@@ -15,7 +14,6 @@ private slots:
     void unknownBasesFallBackToEnglish_data();
     void unknownBasesFallBackToEnglish();
     void menuIndexes();
-    void captionsCoverTheMenuAndPanel();
 };
 
 void TestLanguage::texts_data()
@@ -98,15 +96,6 @@ void TestLanguage::menuIndexes()
     QVERIFY(!Language::baseForMenuIndex(2));
     QVERIFY(!Language::baseForMenuIndex(4));
     QVERIFY(!Language::baseForMenuIndex(6));
-}
-
-void TestLanguage::captionsCoverTheMenuAndPanel()
-{
-    // Every caption step names a text in each language.
-    for (const CaptionStep& step : ShellCaptions) {
-        for (int base : {0, 1000, 3000, 5000})
-            QVERIFY(StringTable::text(base + step.offset).has_value());
-    }
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)

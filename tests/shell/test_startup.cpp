@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
+#include "language/language.h"
+#include "language/string_table.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
@@ -57,6 +59,7 @@ private slots:
     void letterCodeGivesFrench();
     void unknownLanguageNumberFallsBackToEnglish();
     void languageSwitching();
+    void everyCaptionFollowsEachLanguage();
     void exitSavesTheOptions();
     void exitWhileMaximisedKeepsGeometry();
     void closingSavesOnceAndEnds();
@@ -235,6 +238,29 @@ void TestStartup::languageSwitching()
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("<absent>"));
     run.window.MnuFileExit_Click();
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("3000"));
+}
+
+void TestStartup::everyCaptionFollowsEachLanguage()
+{
+    // Each caption belongs to the window and shows the table's text in every language.
+    TestEnvironment env;
+    Run run(env);
+    const QList<Captions::Caption>& captions = run.window.ui().captions.captions();
+    QVERIFY(!captions.isEmpty());
+    for (const InterfaceLanguage& language : InterfaceLanguages) {
+        run.window.MnuLang_Click(language.menuIndex);
+        for (const Captions::Caption& caption : captions) {
+            const QObject* element =
+                std::visit([](const QObject* e) { return e; }, caption.element);
+            bool inWindow = false;
+            for (const QObject* o = element; o && !inWindow; o = o->parent())
+                inWindow = o == &run.window;
+            QVERIFY2(inWindow, qPrintable(QString::number(caption.offset)));
+            QCOMPARE(Captions::textOf(caption.element),
+                     StringTable::text(language.base + caption.offset).value_or("<none>"));
+        }
+    }
+    QVERIFY(run.messages.messages.isEmpty());
 }
 
 void TestStartup::exitSavesTheOptions()

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "window/captions.h"
+
+#include "language/language.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+void setText(QMenu* menu, const QString& text)
+{
+    menu->setTitle(text);
+}
+void setText(QAction* action, const QString& text)
+{
+    action->setText(text);
+}
+void setText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+}
+} // namespace
+
+void Captions::apply(const Language& language) const
+{
+    for (const Caption& caption : m_captions) {
+        const QString text = language.text(caption.offset);
+        std::visit([&text](auto* element) { setText(element, text); }, caption.element);
+    }
+}
+
+QString Captions::textOf(const Element& element)
+{
+    return std::visit(
+        [](auto* e) {
+            if constexpr (std::is_same_v<decltype(e), QMenu*>)
+                return e->title();
+            else
+                return e->text();
+        },
+        element);
+}
