@@ -6,7 +6,6 @@
 // it runs by writing one byte to a FIFO. Prints medians and their ratio.
 #include "catalogue/application_entry.h"
 #include "language/language.h"
-#include "launch/directory_list.h"
 #include "launch/file_list.h"
 #include "launch/launcher.h"
 #include "platform/message_boxes.h"
@@ -14,6 +13,7 @@
 #include "platform/spawn_process_starter.h"
 #include "platform/volumes.h"
 #include "shell/settings_store.h"
+#include "shell/working_directory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,15 +100,14 @@ int main(int argc, char* argv[])
     QListWidget applications;
     for (const ApplicationEntry& entry : std::as_const(entries))
         applications.addItem(entry.Name);
-    DirectoryList directories;
-    directories.setPath(work);
     FileList files;
     files.setPath(work);
     Language language;
     language.setBase(Language::English);
-    QString workingDirectory;
+    WorkingDirectory workingDirectory(store, volumes);
+    workingDirectory.choose(work);
     Launcher launcher(
-        {store, processes, messages, volumes, program}, {applications, directories, files},
+        {processes, messages, program}, {applications, files},
         [&](int position) -> const ApplicationEntry* {
             return position >= 1 && position <= entries.size() ? &entries.at(position - 1)
                                                                : nullptr;

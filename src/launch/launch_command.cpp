@@ -3,13 +3,9 @@
 
 #include "catalogue/application_entry.h"
 #include "platform/program_info.h"
+#include "shell/working_directory.h"
 
 #include <QDir>
-
-QString withTrailingSeparator(const QString& directory)
-{
-    return directory.endsWith(QDir::separator()) ? directory : directory + QDir::separator();
-}
 
 LaunchCommand composeCommand(int position, const ApplicationEntry& entry,
                              const ProgramInfo& program, const QString& directory,

@@ -26,9 +26,6 @@ inline constexpr const char* EditorProgram = "DAREZIV.EXE";
 // The mark in a data file's name that the editor is handed the file for.
 inline constexpr const char* EditorDataMark = "DEG";
 
-// The working-directory path: `directory` ending in exactly one separator.
-[[nodiscard]] QString withTrailingSeparator(const QString& directory);
-
 // The command of list position `position` whose entry is `entry`. The
 // editor takes the data file `selectedFile` of `directory` when its name
 // holds "DEG" in any case; the other entries start their Target unchanged.

@@ -3,16 +3,13 @@
 
 #include "catalogue/application_entry.h"
 #include "language/language.h"
-#include "launch/directory_list.h"
 #include "launch/file_list.h"
 #include "launch/launch_command.h"
 #include "platform/busy_pointer.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
-#include "platform/process_directory.h"
 #include "platform/process_starter.h"
-#include "platform/volumes.h"
-#include "shell/persisted_values.h"
+#include "shell/working_directory.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -26,7 +23,7 @@ constexpr const char* InstallationPath = "C:\\VURUVI\\DEMOBASE";
 } // namespace
 
 Launcher::Launcher(const Services& services, const Widgets& widgets, EntryLookup entryAt,
-                   const Language& language, QString& workingDirectory, QObject* parent)
+                   const Language& language, WorkingDirectory& workingDirectory, QObject* parent)
     : QObject(parent), m_services(services), m_widgets(widgets), m_entryAt(std::move(entryAt)),
       m_language(language), m_workingDirectory(workingDirectory)
 {
@@ -79,27 +76,23 @@ void Launcher::LanceApplic()
     QString commandLine;
     try {
         const int position = selectedPosition();
-        const QString directory = m_widgets.directories.path();
-        // Saved on every attempt, before anything can fail on the entry.
-        Persisted::write(m_services.store, Persisted::WorkingDir, directory);
-        m_workingDirectory = withTrailingSeparator(directory);
-        changeDrive(m_services.volumes.volumeOf(m_workingDirectory));
-        changeDirectory(m_workingDirectory);
+        m_workingDirectory.enter();
 
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
         if (!entry)
             throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
-        const LaunchCommand command = composeCommand(position, *entry, m_services.program,
-                                                     directory, m_widgets.files.fileName());
+        const LaunchCommand command =
+            composeCommand(position, *entry, m_services.program, m_workingDirectory.chosen(),
+                           m_widgets.files.fileName());
         commandLine = command.commandLine;
         if (commandLine.isEmpty())
             return;
         const BusyPointer busy;
         if (command.program)
             m_services.processes.startProgram(*command.program, command.arguments,
-                                              m_workingDirectory);
+                                              m_workingDirectory.path());
         else
-            m_services.processes.start(commandLine, m_workingDirectory);
+            m_services.processes.start(commandLine, m_workingDirectory.path());
     } catch (const Failure& failure) {
         // The busy pointer is already gone with the scope that failed.
         report(commandLine, failure);

@@ -8,14 +8,12 @@
 
 struct ApplicationEntry;
 struct Failure;
-class DirectoryList;
 class FileList;
 class Language;
 class MessageBoxes;
 class ProcessStarter;
 class QListWidget;
-class SettingsStore;
-class Volumes;
+class WorkingDirectory;
 struct ProgramInfo;
 
 // Starts the application list's selected entry in the working directory
@@ -27,23 +25,20 @@ public:
     using EntryLookup = std::function<const ApplicationEntry*(int position)>;
 
     struct Services {
-        SettingsStore& store;
         ProcessStarter& processes;
         MessageBoxes& messages;
-        const Volumes& volumes;
         const ProgramInfo& program;
     };
     struct Widgets {
         QListWidget& applications;
-        DirectoryList& directories;
         FileList& files;
     };
 
-    // `workingDirectory` is the program-wide working-directory path, which
-    // every launch attempt replaces. Double-click and Enter on the list
-    // launch from then on.
+    // Every launch attempt enters `workingDirectory`, the directory chosen
+    // in the panel. Double-click and Enter on the list launch from then on.
     Launcher(const Services& services, const Widgets& widgets, EntryLookup entryAt,
-             const Language& language, QString& workingDirectory, QObject* parent = nullptr);
+             const Language& language, WorkingDirectory& workingDirectory,
+             QObject* parent = nullptr);
 
     // Saves the working directory, makes it current and starts the selected
     // entry there; any failure ends in a message and nothing is undone.
@@ -63,6 +58,6 @@ private:
     Widgets m_widgets;
     EntryLookup m_entryAt;
     const Language& m_language;
-    QString& m_workingDirectory;
+    WorkingDirectory& m_workingDirectory;
     QObject* m_viewport = nullptr; // the list's, where double-clicks land
 };

@@ -4,10 +4,9 @@
 #include "language/language.h"
 #include "launch/directory_list.h"
 #include "launch/file_list.h"
-#include "launch/launch_command.h"
-#include "platform/desktop_applications.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
+#include "shell/working_directory.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -43,16 +42,7 @@ void PanelCommands::File1_DblClick()
     std::optional<DesktopApplication> program = m_desktop.registeredFor(path);
     if (!program)
         program = m_desktop.textEditor();
-    if (!program) {
-        warn(m_language.text(Text::NoProgramForFile).arg(path));
-        return;
-    }
-    try {
-        m_desktop.open(*program, path);
-    } catch (const Failure& failure) {
-        warn(m_language.text(Text::OpenFailed)
-                 .arg(program->executable + QLatin1Char(' ') + path, failure.description));
-    }
+    openWith(program, path, Text::NoProgramForFile);
 }
 
 void PanelCommands::mnuLaunchExplorer_Click()
@@ -61,16 +51,21 @@ void PanelCommands::mnuLaunchExplorer_Click()
     QString directory = list.entry(list.listIndex());
     if (directory.isEmpty())
         directory = list.path();
-    const std::optional<DesktopApplication> manager = m_desktop.fileManager();
-    if (!manager) {
-        warn(m_language.text(Text::NoFileManager).arg(directory));
+    openWith(m_desktop.fileManager(), directory, Text::NoFileManager);
+}
+
+void PanelCommands::openWith(const std::optional<DesktopApplication>& program, const QString& path,
+                             Text::Offset noProgram)
+{
+    if (!program) {
+        warn(m_language.text(noProgram).arg(path));
         return;
     }
     try {
-        m_desktop.open(*manager, directory);
+        m_desktop.open(*program, path);
     } catch (const Failure& failure) {
         warn(m_language.text(Text::OpenFailed)
-                 .arg(manager->executable + QLatin1Char(' ') + directory, failure.description));
+                 .arg(program->executable + QLatin1Char(' ') + path, failure.description));
     }
 }
 

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "language/text.h"
+#include "platform/desktop_applications.h"
+
 #include <QObject>
 #include <QPoint>
 
-class DesktopApplications;
+#include <optional>
+
 class DirectoryList;
 class FileList;
 class Language;
@@ -39,6 +43,10 @@ public:
     void mnuRefresh_Click();
 
 private:
+    // Opens `path` with `program`; says so with the text `noProgram` when
+    // there is none, and why when it does not start.
+    void openWith(const std::optional<DesktopApplication>& program, const QString& path,
+                  Text::Offset noProgram);
     void warn(const QString& text);
 
     DesktopApplications& m_desktop;

@@ -6,12 +6,13 @@
 #include "launch/file_list.h"
 #include "platform/failure.h"
 #include "platform/volumes.h"
+#include "shell/working_directory.h"
 
 WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& directories,
                                              FileList& files, const Volumes& volumes,
-                                             QObject* parent)
+                                             WorkingDirectory& workingDirectory, QObject* parent)
     : QObject(parent), m_drives(drives), m_directories(directories), m_files(files),
-      m_volumes(volumes)
+      m_volumes(volumes), m_workingDirectory(workingDirectory)
 {
     connect(&m_drives, &DriveList::changed, this, &WorkingDirectoryPanel::DrvList_Change);
     connect(&m_directories, &DirectoryList::changed, this, &WorkingDirectoryPanel::DirList_Change);
@@ -44,6 +45,7 @@ void WorkingDirectoryPanel::DirList_Change()
 {
     const QString path = m_directories.path();
     m_files.setPath(path);
+    m_workingDirectory.choose(path);
     m_lastDirectoryOn.insert(m_volumes.volumeOf(path), path);
     m_drives.showVolumeOf(path);
 }

@@ -37,7 +37,7 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
 {
     m_ui.setupUi(this, services.volumes);
     m_panel = new WorkingDirectoryPanel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, services.volumes,
-                                        this);
+                                        m_workingDirectory, this);
     m_ui.File1->setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
     try {
         // The lists start where the process starts, as a fresh directory list does.
@@ -50,10 +50,9 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     const auto entryAt = [this](int position) -> const ApplicationEntry* {
         return m_catalogue ? m_catalogue->entryAt(position) : nullptr;
     };
-    m_launcher = new Launcher(
-        {services.store, services.processes, services.messages, services.volumes, services.program},
-        {*m_ui.LVApplications, *m_ui.DirList, *m_ui.File1}, entryAt, m_language, m_workingDirectory,
-        this);
+    m_launcher = new Launcher({services.processes, services.messages, services.program},
+                              {*m_ui.LVApplications, *m_ui.File1}, entryAt, m_language,
+                              m_workingDirectory, this);
     m_panelCommands = new PanelCommands(services.desktop, services.messages, m_language,
                                         {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
     connect(m_ui.mnuLaunchExplorer, &QAction::triggered, m_panelCommands,
@@ -142,15 +141,14 @@ void Form1::RecupOptions()
         }
     };
     step([&] { m_language.setBase(toInteger16(read(store, LanguageCode))); });
-    step([&] { m_workingDirectory = read(store, WorkingDir); });
-    if (!m_workingDirectory.isEmpty()) {
-        const QString drive = m_services.volumes.volumeOf(m_workingDirectory);
+    QString saved;
+    step([&] { saved = m_workingDirectory.restore(); });
+    if (!saved.isEmpty()) {
+        const QString drive = m_services.volumes.volumeOf(saved);
         step([&] { m_ui.DrvList->setDrive(drive); });
-        step([&] { m_ui.DirList->setPath(m_workingDirectory); });
+        step([&] { m_ui.DirList->setPath(saved); });
         step([&] { changeDrive(drive); });
-        step([&] { changeDirectory(m_workingDirectory); });
-    } else {
-        m_workingDirectory = m_ui.DirList->path();
+        step([&] { changeDirectory(saved); });
     }
     step([&] { m_requested.top = toSingle(read(store, Top)); });
     step([&] { m_requested.left = toSingle(read(store, Left)); });
@@ -212,7 +210,7 @@ void Form1::MnuFileExit_Click()
     SettingsStore& store = m_services.store;
     try {
         write(store, LanguageCode, QString::number(m_language.base()));
-        write(store, WorkingDir, m_ui.DirList->path());
+        m_workingDirectory.save();
         if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
             const QRect frame = frameGeometry();
             write(store, Top, storedText(outerTwips(frame.y(), m_requested.top)));

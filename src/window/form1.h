@@ -17,6 +17,7 @@
 #include "catalogue/application_entry.h"
 #include "language/context_help.h"
 #include "language/language.h"
+#include "shell/working_directory.h"
 #include "window/form1_ui.h"
 #include "window/form_layout.h"
 
@@ -62,7 +63,7 @@ public:
     [[nodiscard]] const Form1Ui& ui() const { return m_ui; }
     [[nodiscard]] const Language& language() const { return m_language; }
     [[nodiscard]] const FormLayout& layoutModel() const { return m_layout; }
-    [[nodiscard]] QString workingDirectory() const { return m_workingDirectory; }
+    [[nodiscard]] QString workingDirectory() const { return m_workingDirectory.path(); }
     [[nodiscard]] const QList<ApplicationEntry>& BuiltinTools() const;
     [[nodiscard]] const Catalogue& catalogue() const { return *m_catalogue; }
     // The entry at list position `position` (from 1): the built-in tools
@@ -104,7 +105,7 @@ private:
     PanelCommands* m_panelCommands = nullptr;
     Language m_language;
     FormLayout m_layout;
-    QString m_workingDirectory;
+    WorkingDirectory m_workingDirectory{m_services.store, m_services.volumes};
     Catalogue* m_catalogue = nullptr;
     CatalogueCommands* m_catalogueCommands = nullptr;
 

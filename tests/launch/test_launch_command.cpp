@@ -2,6 +2,7 @@
 #include "catalogue/application_entry.h"
 #include "launch/launch_command.h"
 #include "platform/program_info.h"
+#include "shell/working_directory.h"
 #include "test_environment.h"
 
 #include <QTest>

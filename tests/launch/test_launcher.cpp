@@ -4,8 +4,10 @@
 #include "fixed_volumes.h"
 #include "language/language.h"
 #include "launch/directory_list.h"
+#include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "launch/launcher.h"
+#include "launch/working_directory_panel.h"
 #include "main_window_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
@@ -14,6 +16,7 @@
 #include "recording_process_starter.h"
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
+#include "shell/working_directory.h"
 #include "test_environment.h"
 #include "window/form1.h"
 
@@ -30,7 +33,8 @@ const QString BoxOneEnd = QStringLiteral(")\rCheck the PATH value!");
 
 // The launcher over real widgets, a private store and recording fakes; the
 // list holds the six tools and two custom entries (7: empty target, 8: a
-// program that is nowhere).
+// program that is nowhere). The panel keeps the working directory on the
+// directory list's choice, as in the window.
 struct Fixture {
     Fixture()
         : store(env.settingsPath()),
@@ -48,10 +52,9 @@ struct Fixture {
         language.setBase(Language::English);
         files.setPattern("*.deg;*.prn;*.eps");
         directories.setPath(data);
-        files.setPath(data);
         launcher = std::make_unique<Launcher>(
-            Launcher::Services{store, processes, messages, volumes, program},
-            Launcher::Widgets{applications, directories, files},
+            Launcher::Services{processes, messages, program},
+            Launcher::Widgets{applications, files},
             [this](int position) -> const ApplicationEntry* {
                 return position >= 1 && position <= entries.size() ? &entries.at(position - 1)
                                                                    : nullptr;
@@ -94,10 +97,12 @@ struct Fixture {
     QString editor;
     QList<ApplicationEntry> entries;
     QListWidget applications;
+    DriveList drives{volumes};
     DirectoryList directories;
     FileList files;
     Language language;
-    QString workingDirectory;
+    WorkingDirectory workingDirectory{store, volumes};
+    WorkingDirectoryPanel panel{drives, directories, files, volumes, workingDirectory};
     std::unique_ptr<Launcher> launcher;
 };
 
@@ -144,7 +149,7 @@ void TestLauncher::doubleClickOrEnterStartsInTheWorkingDirectory()
     QCOMPARE(start.currentDirectory, f.data);
     QVERIFY(start.busyPointer);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QCOMPARE(f.workingDirectory, f.data + "/");
+    QCOMPARE(f.workingDirectory.path(), f.data + "/");
     QCOMPARE(f.savedWorkingDir(), f.data);
     QVERIFY(f.messages.messages.isEmpty());
 }
@@ -195,7 +200,7 @@ void TestLauncher::rootDirectoryKeepsOneSeparator()
     QCOMPARE(f.processes.starts.size(), 1);
     QCOMPARE(f.processes.starts.first().workingDirectory, QStringLiteral("/"));
     QCOMPARE(f.processes.starts.first().currentDirectory, QStringLiteral("/"));
-    QCOMPARE(f.workingDirectory, QStringLiteral("/"));
+    QCOMPARE(f.workingDirectory.path(), QStringLiteral("/"));
     QCOMPARE(f.savedWorkingDir(), QStringLiteral("/"));
 }
 
@@ -285,7 +290,7 @@ void TestLauncher::vanishedDirectoryIsReported()
     // Before the command was composed: the line between stays empty.
     QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
     QCOMPARE(f.savedWorkingDir(), gone);
-    QCOMPARE(f.workingDirectory, gone + "/");
+    QCOMPARE(f.workingDirectory.path(), gone + "/");
 }
 
 void TestLauncher::failedSaveChangesNothingElse()
@@ -296,17 +301,19 @@ void TestLauncher::failedSaveChangesNothingElse()
     Fixture f;
     SettingsStore broken(env.settingsPath());
     QVERIFY(!broken.openError().isEmpty());
+    WorkingDirectory workingDirectory(broken, f.volumes);
+    workingDirectory.choose(f.directories.path());
     f.launcher = std::make_unique<Launcher>(
-        Launcher::Services{broken, f.processes, f.messages, f.volumes, f.program},
-        Launcher::Widgets{f.applications, f.directories, f.files},
-        [&f](int position) { return &f.entries.at(position - 1); }, f.language, f.workingDirectory);
+        Launcher::Services{f.processes, f.messages, f.program},
+        Launcher::Widgets{f.applications, f.files},
+        [&f](int position) { return &f.entries.at(position - 1); }, f.language, workingDirectory);
     const QString before = QDir::currentPath();
     f.select(1);
     f.doubleClick(1);
     QVERIFY(f.processes.starts.isEmpty());
     QCOMPARE(f.messages.messages.size(), 1);
     QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
-    QCOMPARE(f.workingDirectory, QString());
+    QCOMPARE(workingDirectory.path(), QString());
     QCOMPARE(QDir::currentPath(), before);
 }
 

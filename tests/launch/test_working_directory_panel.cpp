@@ -5,6 +5,8 @@
 #include "launch/file_list.h"
 #include "launch/working_directory_panel.h"
 #include "platform/failure.h"
+#include "shell/settings_store.h"
+#include "shell/working_directory.h"
 #include "test_environment.h"
 
 #include <QSignalSpy>
@@ -136,7 +138,9 @@ void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
     DirectoryList directories;
     FileList files;
     files.setPattern("*.deg");
-    WorkingDirectoryPanel panel(drives, directories, files, volumes);
+    SettingsStore store(env.settingsPath());
+    WorkingDirectory workingDirectory(store, volumes);
+    WorkingDirectoryPanel panel(drives, directories, files, volumes, workingDirectory);
     directories.setPath(data);
     QCOMPARE(files.path(), data);
     QCOMPARE(texts(files), QStringList{"one.deg"});
@@ -144,6 +148,8 @@ void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
     // Choosing "/" and then the test volume again comes back where it was.
     drives.setDrive("/");
     QCOMPARE(directories.path(), QStringLiteral("/"));
+    QCOMPARE(workingDirectory.chosen(), QStringLiteral("/")); // chosen, not yet entered
+    QCOMPARE(workingDirectory.path(), QString());
     drives.setDrive(env.root());
     QCOMPARE(directories.path(), data);
     // Any key released in the directory list re-reads the file list.
@@ -152,6 +158,7 @@ void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
     QCOMPARE(files.count(), 2);
     directories.setPath(other);
     QCOMPARE(files.count(), 0);
+    QCOMPARE(workingDirectory.chosen(), other);
 }
 
 void TestWorkingDirectoryPanel::unreadableDriveReturnsSilently()
@@ -163,7 +170,9 @@ void TestWorkingDirectoryPanel::unreadableDriveReturnsSilently()
     DriveList drives(volumes);
     DirectoryList directories;
     FileList files;
-    WorkingDirectoryPanel panel(drives, directories, files, volumes);
+    SettingsStore store(env.settingsPath());
+    WorkingDirectory workingDirectory(store, volumes);
+    WorkingDirectoryPanel panel(drives, directories, files, volumes, workingDirectory);
     directories.setPath(data);
     drives.setCurrentIndex(drives.findText(gone)); // as the user would pick it
     QCOMPARE(drives.drive(), env.root());

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "shell/working_directory.h"
+
+#include "platform/process_directory.h"
+#include "platform/volumes.h"
+#include "shell/persisted_values.h"
+
+#include <QDir>
+
+QString withTrailingSeparator(const QString& directory)
+{
+    return directory.endsWith(QDir::separator()) ? directory : directory + QDir::separator();
+}
+
+QString WorkingDirectory::restore()
+{
+    const QString saved = Persisted::read(m_store, Persisted::WorkingDir);
+    m_path = saved.isEmpty() ? m_chosen : saved;
+    return saved;
+}
+
+void WorkingDirectory::enter()
+{
+    // Saved on every attempt, before anything can fail on the entry.
+    Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
+    m_path = withTrailingSeparator(m_chosen);
+    changeDrive(m_volumes.volumeOf(m_path));
+    changeDirectory(m_path);
+}
+
+void WorkingDirectory::save()
+{
+    Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
+}
