@@ -13,6 +13,11 @@ struct PersistedValue {
     const char* fallback;
 };
 
+// A section whose keys the program makes up itself, one per record.
+struct PersistedSection {
+    const char* section;
+};
+
 namespace Persisted {
 inline constexpr const char* Application = "DURovoz";
 
@@ -26,7 +31,7 @@ inline constexpr PersistedValue DirlistHeight{"DUROVOZ", "DirlistHeight", "990"}
 inline constexpr PersistedValue FilelistHeight{"DUROVOZ", "FilelistHeight", "1065"};
 
 // Custom applications: one record per key "APP" + number (at least two digits).
-inline constexpr const char* ApplicationsSection = "APPLICATIONS";
+inline constexpr PersistedSection Applications{"APPLICATIONS"};
 
 [[nodiscard]] inline QString applicationKey(int number)
 {
@@ -44,5 +49,32 @@ inline void write(SettingsStore& store, const PersistedValue& value, const QStri
 {
     store.saveSetting(QLatin1String(Application), QLatin1String(value.section),
                       QLatin1String(value.key), text);
+}
+
+// The record under `key`; empty when there is none.
+[[nodiscard]] inline QString read(const SettingsStore& store, const PersistedSection& records,
+                                  const QString& key)
+{
+    return store.getSetting(QLatin1String(Application), QLatin1String(records.section), key);
+}
+
+// Every key and record of the section in the store's order.
+[[nodiscard]] inline SettingsStore::Pairs readAll(const SettingsStore& store,
+                                                  const PersistedSection& records)
+{
+    return store.getAllSettings(QLatin1String(Application), QLatin1String(records.section));
+}
+
+// Throws Failure.
+inline void write(SettingsStore& store, const PersistedSection& records, const QString& key,
+                  const QString& text)
+{
+    store.saveSetting(QLatin1String(Application), QLatin1String(records.section), key, text);
+}
+
+// Throws Failure, also when there is no record under `key`.
+inline void remove(SettingsStore& store, const PersistedSection& records, const QString& key)
+{
+    store.deleteSetting(QLatin1String(Application), QLatin1String(records.section), key);
 }
 } // namespace Persisted
