@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "launch/directory_list.h"
 
-#include "platform/failure.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -10,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include <cerrno>
+#include <tuple>
 
 namespace {
 
@@ -67,15 +66,22 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent)
 
 void DirectoryList::setPath(const QString& path)
 {
+    if (std::optional<Failure> failure = open(path))
+        throw *std::move(failure);
+}
+
+std::optional<Failure> DirectoryList::open(const QString& path)
+{
     const QFileInfo info(QDir::fromNativeSeparators(path));
     if (path.isEmpty() || !info.exists())
-        throw Failure{Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(path)};
+        return Failure{Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(path)};
     if (!info.isDir())
-        throw Failure::fromErrno(ENOTDIR);
+        return Failure::fromErrno(ENOTDIR);
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
     QDir dir(absolute);
     if (!info.isReadable() || !info.isExecutable())
-        throw Failure{Failure::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path)};
+        return Failure{Failure::PermissionDenied,
+                       QStringLiteral("Permission denied: %1").arg(path)};
 
     QStringList ancestors;
     for (QDir up(absolute);;) {
@@ -105,6 +111,7 @@ void DirectoryList::setPath(const QString& path)
     }
     setCurrentRow(m_ancestorRows - 1);
     emit changed();
+    return std::nullopt;
 }
 
 int DirectoryList::listIndex() const
@@ -123,16 +130,10 @@ void DirectoryList::openEntry(QListWidgetItem* item)
 {
     if (!item)
         return;
-    const QString target = m_entries.value(row(item));
-    try {
-        setPath(target);
-    } catch (const Failure&) {
-        // The directory went away or cannot be read: show what is there now.
-        try {
-            setPath(m_path);
-        } catch (const Failure&) {
-        }
-    }
+    // A directory that went away or cannot be read is not opened; the list
+    // shows what is there now, as far as its own directory is still there.
+    if (open(m_entries.value(row(item))).has_value())
+        std::ignore = open(m_path);
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event)

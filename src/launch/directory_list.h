@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/failure.h"
+
 #include <QListWidget>
+
+#include <optional>
 
 // A classic directory list: the opened directory's ancestors from the root
 // down, then its subdirectories one level deeper. A click only highlights an
@@ -14,8 +18,10 @@ public:
 
     // The opened directory, native form, no trailing separator but at "/".
     [[nodiscard]] QString path() const { return m_path; }
-    // Opens `path` and raises changed(). Throws Failure when it is not a
-    // directory that can be read; the list then stays as it was.
+    // Opens `path` and raises changed(). When it is not a directory that
+    // can be read (it may have gone), says why and the list stays as it was.
+    [[nodiscard]] std::optional<Failure> open(const QString& path);
+    // As open(), for a caller that hands the failure on: throws it.
     void setPath(const QString& path);
     // The highlighted entry's list index.
     [[nodiscard]] int listIndex() const;

@@ -28,12 +28,19 @@ QString DriveList::drive() const
     return currentText();
 }
 
-void DriveList::setDrive(const QString& path)
+bool DriveList::selectVolumeOf(const QString& path)
 {
     const int index = findText(m_volumes.volumeOf(path));
     if (path.isEmpty() || index < 0)
-        throw Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")};
+        return false;
     setCurrentIndex(index);
+    return true;
+}
+
+void DriveList::setDrive(const QString& path)
+{
+    if (!selectVolumeOf(path))
+        throw Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")};
 }
 
 void DriveList::showVolumeOf(const QString& path)

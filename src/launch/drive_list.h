@@ -16,8 +16,11 @@ public:
     void refreshVolumes();
     // The current drive's root path.
     [[nodiscard]] QString drive() const;
-    // Selects the volume that holds `path`. Throws Failure when no listed
-    // volume holds it.
+    // Selects the volume that holds `path` and raises changed(); false when
+    // no listed volume holds it.
+    bool selectVolumeOf(const QString& path);
+    // As selectVolumeOf(), for a caller that hands the failure on: throws
+    // Failure when no listed volume holds `path`.
     void setDrive(const QString& path);
     // Shows the volume of `path` without raising changed(): the selector
     // follows the directory list across mount points.

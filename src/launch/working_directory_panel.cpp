@@ -4,7 +4,6 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
-#include "platform/failure.h"
 #include "platform/volumes.h"
 #include "shell/working_directory.h"
 
@@ -24,21 +23,15 @@ void WorkingDirectoryPanel::DrvList_Change()
 {
     const QString drive = m_drives.drive();
     const QString remembered = m_lastDirectoryOn.value(drive, drive);
-    try {
-        try {
-            m_directories.setPath(remembered);
-        } catch (const Failure&) {
-            if (remembered == drive)
-                throw;
-            m_directories.setPath(drive); // the remembered directory is gone
-        }
-    } catch (const Failure&) {
-        try {
-            m_drives.setDrive(m_directories.path());
-        } catch (const Failure&) {
-            // The directory list's own volume is gone too; nothing to go back to.
-        }
-    }
+    // The remembered directory may be gone: then the volume's root.
+    const auto opens = [this](const QString& path) {
+        return !m_directories.open(path).has_value();
+    };
+    const bool opened = opens(remembered) || (remembered != drive && opens(drive));
+    // A volume that cannot be read puts the selector back where the list is;
+    // when the list's own volume is gone too, there is nothing to go back to.
+    if (!opened)
+        m_drives.selectVolumeOf(m_directories.path());
 }
 
 void WorkingDirectoryPanel::DirList_Change()

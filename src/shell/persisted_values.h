@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/failure.h"
 #include "shell/settings_store.h"
 
 #include <QString>
@@ -49,6 +50,17 @@ inline void write(SettingsStore& store, const PersistedValue& value, const QStri
 {
     store.saveSetting(QLatin1String(Application), QLatin1String(value.section),
                       QLatin1String(value.key), text);
+}
+
+// For a save that nobody is told about: whether it was saved.
+inline bool tryWrite(SettingsStore& store, const PersistedValue& value, const QString& text)
+{
+    try {
+        write(store, value, text);
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
 }
 
 // The record under `key`; empty when there is none.

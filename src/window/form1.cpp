@@ -39,12 +39,10 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     m_panel = new WorkingDirectoryPanel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, services.volumes,
                                         m_workingDirectory, this);
     m_ui.File1->setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
-    try {
-        // The lists start where the process starts, as a fresh directory list does.
-        m_ui.DirList->setPath(QDir::currentPath());
-    } catch (const Failure&) {
+    // The lists start where the process starts, as a fresh directory list
+    // does, or at the root when that directory has gone.
+    if (m_ui.DirList->open(QDir::currentPath()).has_value())
         m_ui.DirList->setPath(QDir::rootPath());
-    }
 
     // The list's positions 1 to 6 are the built-in tools, 7 on the custom applications.
     const auto entryAt = [this](int position) -> const ApplicationEntry* {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "window/splitter_handlers.h"
 
-#include "platform/failure.h"
 #include "shell/persisted_values.h"
 #include "shell/stored_number.h"
 #include "window/form_layout.h"
@@ -57,13 +56,10 @@ void SplitterHandlers::Separator1_MouseUp()
     m_separator1.setColour(windowColour(m_separator1));
     SplitterDrag::releaseSeparator1(m_layout);
     m_placeWidgets();
-    try {
-        Persisted::write(m_store, Persisted::DirlistHeight, storedText(m_layout.DirList.height));
-        Persisted::write(m_store, Persisted::FilelistHeight, storedText(m_layout.File1.height));
-    } catch (const Failure&) {
-        // The drag reports nothing; a store that cannot be written was
-        // reported at start, and the exit tells of any other write failure.
-    }
+    // The drag reports nothing; a store that cannot be written was reported
+    // at start, and the exit tells of any other write failure.
+    if (Persisted::tryWrite(m_store, Persisted::DirlistHeight, storedText(m_layout.DirList.height)))
+        Persisted::tryWrite(m_store, Persisted::FilelistHeight, storedText(m_layout.File1.height));
 }
 
 void SplitterHandlers::SeparatorV_MouseDown()

@@ -35,6 +35,7 @@ private slots:
     void directoryListShowsAncestorsThenSubdirectories();
     void openingByDoubleClickOrEnter();
     void badPathFailsAndKeepsTheList();
+    void vanishedDirectoriesOpenWhatIsLeft();
     void fileListMatchesPatternsWithoutCase();
     void panelFollowsTheDirectoryList();
     void unreadableDriveReturnsSilently();
@@ -104,6 +105,33 @@ void TestWorkingDirectoryPanel::badPathFailsAndKeepsTheList()
         QCOMPARE(list.path(), data);
         QCOMPARE(texts(list), before);
     }
+}
+
+void TestWorkingDirectoryPanel::vanishedDirectoriesOpenWhatIsLeft()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    env.makeDirectory("data/sub");
+    FixedVolumes volumes({"/", env.root()});
+    DriveList drives(volumes);
+    DirectoryList directories;
+    FileList files;
+    SettingsStore store(env.settingsPath());
+    WorkingDirectory workingDirectory(store, volumes);
+    WorkingDirectoryPanel panel(drives, directories, files, volumes, workingDirectory);
+    directories.setPath(data);
+    // Enter on a subdirectory that has gone: the list reads its own directory again.
+    QVERIFY(QDir(data + "/sub").removeRecursively());
+    directories.setCurrentRow(directories.count() - 1);
+    QTest::keyClick(&directories, Qt::Key_Return);
+    QCOMPARE(directories.path(), data);
+    QVERIFY(!texts(directories).contains("sub"));
+    // The directory last shown on a volume has gone: the volume opens at its root.
+    drives.setDrive("/");
+    QVERIFY(QDir(data).removeRecursively());
+    drives.setDrive(env.root());
+    QCOMPARE(directories.path(), env.root());
+    QCOMPARE(workingDirectory.chosen(), env.root());
 }
 
 void TestWorkingDirectoryPanel::fileListMatchesPatternsWithoutCase()
