@@ -3,6 +3,7 @@
 
 #include "catalogue/application_record.h"
 #include "catalogue/builtin_icons.h"
+#include "catalogue/list_position.h"
 #include "platform/failure.h"
 #include "platform/file_icons.h"
 
@@ -168,11 +169,7 @@ const ApplicationEntry* Catalogue::entryAt(int position) const
 
 int Catalogue::selectedPosition() const
 {
-    for (int row = 0; row < m_list.count(); ++row) {
-        if (m_list.item(row)->isSelected())
-            return row + 1;
-    }
-    return 0;
+    return ::selectedPosition(m_list);
 }
 
 void Catalogue::appendCustom(const ApplicationEntry& entry)

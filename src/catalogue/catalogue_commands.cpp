@@ -196,12 +196,8 @@ bool CatalogueCommands::addEntry(const QString& name, const QString& target, con
         return false;
     }
     const ApplicationEntry entry{name, target, icon, *number};
-    try {
-        catalogue.records().write(entry);
-    } catch (const Failure& failure) {
-        showFailure(failure.description);
+    if (!store(entry))
         return false;
-    }
     // Listed only once stored, so that the list never shows an entry the
     // next start would not find.
     catalogue.appendCustom(entry);
@@ -218,12 +214,8 @@ void CatalogueCommands::changeIcon(int position)
     if (path.isEmpty() || refuseSeparator(path))
         return;
     entry.Icon = path;
-    try {
-        m_context.catalogue.records().write(entry);
-    } catch (const Failure& failure) {
-        showFailure(failure.description);
+    if (!store(entry))
         return;
-    }
     m_context.catalogue.RedrawAll();
 }
 
@@ -237,12 +229,8 @@ void CatalogueCommands::changeTarget(int position)
     if (path.isEmpty() || refuseSeparator(path))
         return;
     entry.Target = path;
-    try {
-        m_context.catalogue.records().write(entry);
-    } catch (const Failure& failure) {
-        showFailure(failure.description);
+    if (!store(entry))
         return;
-    }
     // The dialog ran an event loop: change the entry only if it is still there.
     const ApplicationEntry* now = m_context.catalogue.entryAt(position);
     if (now && now->Number == entry.Number)
@@ -271,6 +259,17 @@ void CatalogueCommands::remove(int position)
     m_context.catalogue.RedrawAll();
     m_context.catalogue.list().clearSelection();
     setCommandsEnabled(false);
+}
+
+bool CatalogueCommands::store(const ApplicationEntry& entry)
+{
+    try {
+        m_context.catalogue.records().write(entry);
+        return true;
+    } catch (const Failure& failure) {
+        showFailure(failure.description);
+        return false;
+    }
 }
 
 QString CatalogueCommands::chooseFile(const QString& filter, const QString* preset)

@@ -57,6 +57,8 @@ private:
     // Stores a new custom entry under the first free number and lists it.
     // Returns false, after telling the user, when it cannot be stored.
     bool addEntry(const QString& name, const QString& target, const QString& icon);
+    // Writes the entry's record; false, after telling the user why, when it cannot.
+    bool store(const ApplicationEntry& entry);
     // The chosen file, or empty text when the user cancelled or chose none.
     QString chooseFile(const QString& filter, const QString* preset);
     // The custom entry selected for a command; null, after telling the user why, when none.

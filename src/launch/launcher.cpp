@@ -2,6 +2,7 @@
 #include "launch/launcher.h"
 
 #include "catalogue/application_entry.h"
+#include "catalogue/list_position.h"
 #include "language/language.h"
 #include "launch/file_list.h"
 #include "launch/launch_command.h"
@@ -61,21 +62,11 @@ void Launcher::LVApplications_KeyPress(int keyAscii)
         LanceApplic();
 }
 
-int Launcher::selectedPosition() const
-{
-    const QListWidget& list = m_widgets.applications;
-    for (int i = 0; i < list.count(); ++i) {
-        if (list.item(i)->isSelected())
-            return i + 1;
-    }
-    return 0;
-}
-
 void Launcher::LanceApplic()
 {
     QString commandLine;
     try {
-        const int position = selectedPosition();
+        const int position = selectedPosition(m_widgets.applications);
         m_workingDirectory.enter();
 
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;

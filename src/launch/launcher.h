@@ -51,7 +51,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[nodiscard]] int selectedPosition() const;
     void report(const QString& commandLine, const Failure& failure);
 
     Services m_services;

@@ -46,12 +46,19 @@ About::About(const ProgramInfo& program, QWidget* parent)
     };
     setFixedSize(twipsToPixels(ClientWidth, dpi), twipsToPixels(ClientHeight, dpi));
 
-    // Created in tab order.
-    Label1 = new QLabel(QStringLiteral("TAV - menu 1.2"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(designFont(18));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    place(Label1, {1080, 60, 4095, 435});
+    // Created in tab order; the design font of every text is bold MS Sans Serif.
+    const auto label = [&](const char* name, const QString& text, qreal points,
+                           Qt::Alignment alignment, const TwipsRect& rect) {
+        auto* made = new QLabel(text, this);
+        made->setObjectName(QLatin1String(name));
+        made->setFont(designFont(points));
+        made->setAlignment(alignment | Qt::AlignTop);
+        made->setAttribute(Qt::WA_TranslucentBackground);
+        place(made, rect);
+        return made;
+    };
+    Label1 = label("Label1", QStringLiteral("TAV - menu 1.2"), 18, Qt::AlignHCenter,
+                   {1080, 60, 4095, 435});
 
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -59,23 +66,10 @@ About::About(const ProgramInfo& program, QWidget* parent)
     Command1->setDefault(true);
     place(Command1, {4020, 2100, 1095, 375});
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(designFont(8.25));
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(Label2, {360, 960, 3135, 975});
-
-    Label3 = new QLabel(QStringLiteral("Label3"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(designFont(8.25));
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(Label3, {360, 2040, 3375, 495});
-
-    Label4 = new QLabel(QStringLiteral("Label4"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(designFont(8.25));
-    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    place(Label4, {1080, 600, 3975, 255});
+    Label2 = label("Label2", QString(), 8.25, Qt::AlignLeft, {360, 960, 3135, 975});
+    Label3 = label("Label3", QStringLiteral("Label3"), 8.25, Qt::AlignLeft, {360, 2040, 3375, 495});
+    Label4 =
+        label("Label4", QStringLiteral("Label4"), 8.25, Qt::AlignHCenter, {1080, 600, 3975, 255});
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -85,8 +79,6 @@ About::About(const ProgramInfo& program, QWidget* parent)
     Image1->setPixmap(
         QIcon(QStringLiteral(":/artwork/durovoz.svg")).pixmap(Image1->size(), devicePixelRatioF()));
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4})
-        label->setAttribute(Qt::WA_TranslucentBackground);
     setTabOrder(Command1, Label1);
 
     connect(Command1, &QPushButton::clicked, this, &About::Command1_Click);
