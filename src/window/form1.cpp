@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 
 #include <cmath>
