@@ -3,12 +3,9 @@
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "language/language.h"
-#include "launch/directory_list.h"
-#include "launch/drive_list.h"
-#include "launch/file_list.h"
 #include "launch/launcher.h"
-#include "launch/working_directory_panel.h"
 #include "main_window_fixture.h"
+#include "panel_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -36,10 +33,7 @@ const QString BoxOneEnd = QStringLiteral(")\rCheck the PATH value!");
 // program that is nowhere). The panel keeps the working directory on the
 // directory list's choice, as in the window.
 struct Fixture {
-    Fixture()
-        : store(env.settingsPath()),
-          volumes({"/", env.root()}), program{env.makeDirectory("program"), 2, 1, 3},
-          data(env.makeDirectory("data"))
+    Fixture() : program{env.makeDirectory("program"), 2, 1, 3}, data(env.makeDirectory("data"))
     {
         editor = env.writeFile("program/DAReziv.exe", "#!/bin/sh\n", true);
         for (const char* name : {"degree.prn", "plot.eps", "sample.deg"})
@@ -88,21 +82,20 @@ struct Fixture {
     }
 
     TestEnvironment env;
-    SettingsStore store;
+    PanelFixture workingDirectoryPanel{env};
+    SettingsStore& store = workingDirectoryPanel.store;
+    FixedVolumes& volumes = workingDirectoryPanel.volumes;
+    DirectoryList& directories = workingDirectoryPanel.directories;
+    FileList& files = workingDirectoryPanel.files;
+    WorkingDirectory& workingDirectory = workingDirectoryPanel.workingDirectory;
     RecordingProcessStarter processes;
     RecordingMessageBoxes messages;
-    FixedVolumes volumes;
     ProgramInfo program;
     QString data;
     QString editor;
     QList<ApplicationEntry> entries;
     QListWidget applications;
-    DriveList drives{volumes};
-    DirectoryList directories;
-    FileList files;
     Language language;
-    WorkingDirectory workingDirectory{store, volumes};
-    WorkingDirectoryPanel panel{drives, directories, files, volumes, workingDirectory};
     std::unique_ptr<Launcher> launcher;
 };
 

@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "fixed_volumes.h"
-#include "launch/directory_list.h"
-#include "launch/drive_list.h"
-#include "launch/file_list.h"
-#include "launch/working_directory_panel.h"
+#include "panel_fixture.h"
 #include "platform/failure.h"
-#include "shell/settings_store.h"
-#include "shell/working_directory.h"
-#include "test_environment.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -112,13 +105,8 @@ void TestWorkingDirectoryPanel::vanishedDirectoriesOpenWhatIsLeft()
     TestEnvironment env;
     const QString data = env.makeDirectory("data");
     env.makeDirectory("data/sub");
-    FixedVolumes volumes({"/", env.root()});
-    DriveList drives(volumes);
-    DirectoryList directories;
-    FileList files;
-    SettingsStore store(env.settingsPath());
-    WorkingDirectory workingDirectory(store, volumes);
-    WorkingDirectoryPanel panel(drives, directories, files, volumes, workingDirectory);
+    PanelFixture p(env);
+    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
     directories.setPath(data);
     // Enter on a subdirectory that has gone: the list reads its own directory again.
     QVERIFY(QDir(data + "/sub").removeRecursively());
@@ -161,14 +149,9 @@ void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
     const QString data = env.makeDirectory("data");
     env.writeFile("data/one.deg");
     const QString other = env.makeDirectory("other");
-    FixedVolumes volumes({"/", env.root()});
-    DriveList drives(volumes);
-    DirectoryList directories;
-    FileList files;
+    PanelFixture p(env);
+    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
     files.setPattern("*.deg");
-    SettingsStore store(env.settingsPath());
-    WorkingDirectory workingDirectory(store, volumes);
-    WorkingDirectoryPanel panel(drives, directories, files, volumes, workingDirectory);
     directories.setPath(data);
     QCOMPARE(files.path(), data);
     QCOMPARE(texts(files), QStringList{"one.deg"});
@@ -194,13 +177,8 @@ void TestWorkingDirectoryPanel::unreadableDriveReturnsSilently()
     TestEnvironment env;
     const QString data = env.makeDirectory("data");
     const QString gone = env.root() + "/unmounted";
-    FixedVolumes volumes({"/", env.root(), gone});
-    DriveList drives(volumes);
-    DirectoryList directories;
-    FileList files;
-    SettingsStore store(env.settingsPath());
-    WorkingDirectory workingDirectory(store, volumes);
-    WorkingDirectoryPanel panel(drives, directories, files, volumes, workingDirectory);
+    PanelFixture p(env, {gone});
+    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
     directories.setPath(data);
     drives.setCurrentIndex(drives.findText(gone)); // as the user would pick it
     QCOMPARE(drives.drive(), env.root());
