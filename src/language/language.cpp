@@ -20,7 +20,7 @@ const InterfaceLanguage* Language::find(int base)
     return nullptr;
 }
 
-QString Language::text(int offset) const
+QString Language::text(Text::Offset offset) const
 {
     const int id = int(m_base) + offset;
     if (id > std::numeric_limits<qint16>::max() || id < std::numeric_limits<qint16>::min())

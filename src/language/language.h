@@ -27,13 +27,23 @@ inline constexpr std::array<InterfaceLanguage, 4> InterfaceLanguages{{
     {5000, 5, 'e', "nl"},
 }};
 
+// The base of the table's language `code`; a code it lacks does not compile.
+constexpr qint16 languageBase(std::string_view code)
+{
+    for (const InterfaceLanguage& language : InterfaceLanguages) {
+        if (language.code == code)
+            return language.base;
+    }
+    throw "no such interface language";
+}
+
 // The current interface language, held as the string table's language base.
 class Language {
 public:
-    static constexpr qint16 French = InterfaceLanguages[0].base;
-    static constexpr qint16 English = InterfaceLanguages[1].base;
-    static constexpr qint16 German = InterfaceLanguages[2].base;
-    static constexpr qint16 Dutch = InterfaceLanguages[3].base;
+    static constexpr qint16 French = languageBase("fr");
+    static constexpr qint16 English = languageBase("en");
+    static constexpr qint16 German = languageBase("de");
+    static constexpr qint16 Dutch = languageBase("nl");
 
     [[nodiscard]] qint16 base() const { return m_base; }
     // A base that names no language of the table falls back to English, so
@@ -45,7 +55,7 @@ public:
 
     // The text at base + offset in 16-bit arithmetic; throws Failure on
     // overflow, gives empty text for an id without a text.
-    [[nodiscard]] QString text(int offset) const;
+    [[nodiscard]] QString text(Text::Offset offset) const;
 
     // The base the Language menu's item `index` selects; none for the
     // languages without texts (Spanish, Italian) and unknown items.

@@ -16,8 +16,8 @@ public:
     void refreshVolumes();
     // The current drive's root path.
     [[nodiscard]] QString drive() const;
-    // Selects the volume that holds `path` and raises changed(); false when
-    // no listed volume holds it.
+    // Selects the volume that holds `path`, raising changed() when that is
+    // another drive; false when no listed volume holds it.
     bool selectVolumeOf(const QString& path);
     // As selectVolumeOf(), for a caller that hands the failure on: throws
     // Failure when no listed volume holds `path`.

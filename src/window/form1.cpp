@@ -238,9 +238,8 @@ void Form1::closeEvent(QCloseEvent* event)
 // never drifts by pixel rounding.
 float Form1::outerTwips(int pixels, float requested) const
 {
-    return twipsToPixels(requested, logicalDpi(*this)) == pixels
-               ? requested
-               : pixelsToTwips(pixels, logicalDpi(*this));
+    const double dpi = logicalDpi(*this);
+    return twipsToPixels(requested, dpi) == pixels ? requested : pixelsToTwips(pixels, dpi);
 }
 
 void Form1::applyOuterGeometry()
@@ -289,18 +288,19 @@ void Form1::Form_Resize()
 
 void Form1::placeWidgets()
 {
-    const double d = logicalDpi(*this);
-    const auto place = [d](QWidget* widget, const TwipsRect& r) {
-        placeInTwips(*widget, r, d);
+    const double dpi = logicalDpi(*this);
+    const std::pair<QWidget*, const TwipsRect&> widgets[] = {
+        {m_ui.Label1, m_layout.Label1},
+        {m_ui.DrvList, m_layout.DrvList},
+        {m_ui.DirList, m_layout.DirList},
+        {m_ui.File1, m_layout.File1},
+        {m_ui.LVApplications, m_layout.LVApplications},
+        {m_ui.Label2, m_layout.Label2},
+        {m_ui.Separator1, m_layout.Separator1},
+        {m_ui.SeparatorV, m_layout.SeparatorV},
     };
-    place(m_ui.Label1, m_layout.Label1);
-    place(m_ui.DrvList, m_layout.DrvList);
-    place(m_ui.DirList, m_layout.DirList);
-    place(m_ui.File1, m_layout.File1);
-    place(m_ui.LVApplications, m_layout.LVApplications);
-    place(m_ui.Label2, m_layout.Label2);
-    place(m_ui.Separator1, m_layout.Separator1);
-    place(m_ui.SeparatorV, m_layout.SeparatorV);
+    for (const auto& [widget, rect] : widgets)
+        placeInTwips(*widget, rect, dpi);
 }
 
 bool Form1::event(QEvent* event)

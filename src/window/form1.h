@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// How the pieces meet. main.cpp builds the services (DesktopServices: the
-// settings store and the desktop services of platform/) and hands them to
-// Form1. Form1 builds its widgets (Form1Ui, which binds each caption to its
-// widget) and, while it is created, runs Form_Load: the list of
-// applications, the saved options, the captions. Each event is wired to the
-// class that owns its behaviour: the working-directory panel keeps the drive,
-// directory and file lists in step and tells the WorkingDirectory which
-// directory is chosen (launch/); the launcher enters it and starts the
-// selected entry; the layout rules work in twips on FormLayout (window/);
-// the language turns string offsets into texts (language/); the catalogue
-// (catalogue/) keeps the application list, its tables and images, and
-// CatalogueCommands adds and edits its custom entries. Closing the window in
-// any way runs MnuFileExit_Click, which saves the options and ends the
-// program. The splitter bars' drags are SplitterHandlers'; Help is
-// ContextHelp's (language/), the About window About's (window/).
+// How the pieces meet. main.cpp builds the services (DesktopServices) and
+// hands them to Form1, which builds its widgets (Form1Ui, binding each caption
+// to its widget) and runs Form_Load: the application list, the saved options,
+// the captions. Each event goes to the class that owns it: the panel keeps
+// the drive, directory and file lists in step and tells the WorkingDirectory
+// what is chosen, the Launcher enters it and starts the selected entry
+// (launch/); Catalogue and CatalogueCommands keep and edit the application
+// list (catalogue/); FormLayout, SplitterHandlers and About are window/'s;
+// Language and ContextHelp language/'s. Closing the window in any way runs
+// MnuFileExit_Click, which saves the options and ends the program.
 
 #include "catalogue/application_entry.h"
 #include "language/context_help.h"

@@ -81,7 +81,10 @@ struct Run : MainWindowFixture {
             qFatal("the entry commands disagree");
         return enabled == 4;
     }
-    [[nodiscard]] QString text(int offset) const { return window.language().text(offset); }
+    [[nodiscard]] QString text(int offset) const
+    {
+        return window.language().text(Text::Offset(offset));
+    }
     [[nodiscard]] QLineEdit* editor() const
     {
         return qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -187,8 +190,7 @@ void TestCatalogueCommands::addRefused_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("allNumbersTaken");
     QTest::addColumn<int>("offset");
-    QTest::newRow("separator in path")
-        << "/opt/a;b/tool" << false << int(Text::PathHasSeparator);
+    QTest::newRow("separator in path") << "/opt/a;b/tool" << false << int(Text::PathHasSeparator);
     QTest::newRow("all numbers taken") << "/opt/tool" << true << int(Text::AllNumbersTaken);
 }
 
@@ -316,8 +318,7 @@ void TestCatalogueCommands::chosenPathWithSeparatorIsRefused()
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
     QCOMPARE(run.window.entryAt(7)->Target, QString("/opt/a"));
     QCOMPARE(run.messages.messages.size(), 1);
-    QCOMPARE(run.messages.messages.at(0).text,
-             run.text(Text::PathHasSeparator).arg("/opt/x;y"));
+    QCOMPARE(run.messages.messages.at(0).text, run.text(Text::PathHasSeparator).arg("/opt/x;y"));
 }
 
 void TestCatalogueCommands::rename_data()

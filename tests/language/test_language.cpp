@@ -84,7 +84,7 @@ void TestLanguage::unknownBasesFallBackToEnglish()
     Language language;
     language.setBase(qint16(stored));
     QCOMPARE(int(language.base()), base);
-    QVERIFY(!language.text(1).isEmpty());
+    QVERIFY(!language.text(Text::FileMenu).isEmpty());
 }
 
 void TestLanguage::menuIndexes()

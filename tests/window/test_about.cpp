@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
-#include "window/about.h"
 #include "main_window_fixture.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
@@ -11,6 +10,7 @@
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
 #include "test_environment.h"
+#include "window/about.h"
 #include "window/form1.h"
 
 #include <QAction>
