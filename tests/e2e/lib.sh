@@ -2,7 +2,8 @@
 # Functions for end-to-end scenarios. run_e2e.sh sources this file, starts
 # one X server with a window manager, and runs each scenario in a fresh
 # private home. Scenarios use: start_program, main_window, close_window,
-# wait_exit, store_get, store_set, screenshot, outer_geometry, check, fail.
+# wait_exit, store_sql, store_get, store_set, screenshot, outer_geometry,
+# check, fail.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-20}
 
@@ -84,12 +85,18 @@ wait_exit() {
     fail "the program did not end"
 }
 
+# store_sql <sql>: runs SQL on the store, waiting for the program's lock
+# rather than failing at once as the sqlite3 shell does by default.
+store_sql() {
+    sqlite3 -cmd ".timeout 20000" "$E2E_STORE" "$1"
+}
+
 # store_get <section> <key>: the stored value, or <absent>.
 store_get() {
     local value
     [ -f "$E2E_STORE" ] || { echo "<absent>"; return; }
-    value=$(sqlite3 "$E2E_STORE" "SELECT value FROM settings WHERE app = 'DURovoz' AND section = '$1' AND key = '$2'" ) || value="<error>"
-    if sqlite3 "$E2E_STORE" "SELECT 1 FROM settings WHERE app = 'DURovoz' AND section = '$1' AND key = '$2'" | grep -q 1; then
+    value=$(store_sql "SELECT value FROM settings WHERE app = 'DURovoz' AND section = '$1' AND key = '$2'") || value="<error>"
+    if store_sql "SELECT 1 FROM settings WHERE app = 'DURovoz' AND section = '$1' AND key = '$2'" | grep -q 1; then
         echo "$value"
     else
         echo "<absent>"
@@ -99,7 +106,7 @@ store_get() {
 # store_set <section> <key> <value>: writes a value as an earlier run would have.
 store_set() {
     mkdir -p "$(dirname "$E2E_STORE")"
-    sqlite3 "$E2E_STORE" "CREATE TABLE IF NOT EXISTS settings (app TEXT NOT NULL COLLATE NOCASE, section TEXT NOT NULL COLLATE NOCASE, key TEXT NOT NULL COLLATE NOCASE, value TEXT NOT NULL, UNIQUE (app, section, key));
+    store_sql "CREATE TABLE IF NOT EXISTS settings (app TEXT NOT NULL COLLATE NOCASE, section TEXT NOT NULL COLLATE NOCASE, key TEXT NOT NULL COLLATE NOCASE, value TEXT NOT NULL, UNIQUE (app, section, key));
         INSERT INTO settings VALUES ('DURovoz', '$1', '$2', '$3') ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value;"
     chmod 600 "$E2E_STORE"
 }

@@ -30,7 +30,12 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >"$E2E_OUT/openbox.log" 2>&1 &
 wm=$!
 sleep 1
-unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
+# The program runs on this X server whatever the caller's session is: no
+# offscreen or Wayland platform, no scaling, style or theme of the caller's.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI \
+    QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME QT_LOGGING_RULES
+export QT_QPA_PLATFORM=xcb
 # Screen-reader support on, as on a desktop where one is running.
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 

@@ -116,7 +116,7 @@ start_program
 if [ $have_atspi = 1 ]; then
     check "gone after a restart" "$(application_items | tr '\n' ' ')" "TAV DAReziv TAVGri TAVConv TAVTabl ZAVerodu "
 fi
-check "no record left" "$(sqlite3 "$E2E_STORE" "SELECT count(*) FROM settings WHERE section = 'APPLICATIONS'")" "0"
+check "no record left" "$(store_sql "SELECT count(*) FROM settings WHERE section = 'APPLICATIONS'")" "0"
 screenshot catalogue-removed
 close_window
 wait_exit
