@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <cmath>
 
@@ -209,7 +210,7 @@ void Form1::MnuFileExit_Click()
         write(store, LanguageCode, QString::number(m_language.base()));
         m_workingDirectory.save();
         if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            const QRect frame = frameGeometry();
+            const QRect frame = savedFrame();
             write(store, Top, storedText(outerTwips(frame.y(), m_requested.top)));
             write(store, Left, storedText(outerTwips(frame.x(), m_requested.left)));
             write(store, Width, storedText(outerTwips(frame.width(), m_requested.width)));
@@ -242,12 +243,45 @@ float Form1::outerTwips(int pixels, float requested) const
     return twipsToPixels(requested, dpi) == pixels ? requested : pixelsToTwips(pixels, dpi);
 }
 
+// The frame as the exit saves it. Where the desktop places the window, the
+// program cannot know its position and keeps the one it was given.
+QRect Form1::savedFrame() const
+{
+    QRect frame = frameGeometry();
+    if (!m_canPlace) {
+        const double d = logicalDpi(*this);
+        frame.moveTopLeft({twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d)});
+    }
+    return frame;
+}
+
+namespace {
+// The screens as they are now, the primary one first.
+QList<ScreenArea> screenAreas()
+{
+    QList<ScreenArea> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append({primary->geometry(), primary->availableGeometry()});
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            areas.append({screen->geometry(), screen->availableGeometry()});
+    }
+    return areas;
+}
+} // namespace
+
 void Form1::applyOuterGeometry()
 {
     const double d = logicalDpi(*this);
+    // Stored values may have been written for other screens, or by hand:
+    // the window is given a geometry that can be seen and used.
+    m_canPlace = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    m_requested = usableOuterGeometry(m_requested, d, screenAreas(), m_canPlace);
     // Before the desktop frames the window its frame is not known, so the
     // outer size goes to the client area for now and is put right in fitFrame().
-    move(twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d));
+    if (m_canPlace)
+        move(twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d));
     resize(std::max(1, twipsToPixels(m_requested.width, d)),
            std::max(1, twipsToPixels(m_requested.height, d)));
     m_framePending = true;
@@ -264,7 +298,8 @@ void Form1::fitFrame()
     const QRect frame = frameGeometry();
     resize(std::max(1, twipsToPixels(m_requested.width, d) - (frame.width() - width())),
            std::max(1, twipsToPixels(m_requested.height, d) - (frame.height() - height())));
-    move(twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d));
+    if (m_canPlace)
+        move(twipsToPixels(m_requested.left, d), twipsToPixels(m_requested.top, d));
 }
 
 void Form1::readWindowSize()

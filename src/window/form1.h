@@ -18,6 +18,7 @@
 #include "shell/working_directory.h"
 #include "window/form1_ui.h"
 #include "window/form_layout.h"
+#include "window/outer_geometry.h"
 
 #include <QMainWindow>
 
@@ -95,6 +96,7 @@ private:
     void fitFrame();
     void readWindowSize();
     [[nodiscard]] float outerTwips(int pixels, float requested) const;
+    [[nodiscard]] QRect savedFrame() const;
 
     Services m_services;
     Form1Ui m_ui;
@@ -110,9 +112,9 @@ private:
     // The outer geometry asked for, in twips. It is given to the window once
     // the desktop has framed it, since only then is the frame's size known.
     // A stored value that cannot be read leaves the default in place.
-    struct OuterGeometry {
-        float left = 0, top = 0, width = 6900, height = 5800;
-    } m_requested;
+    OuterGeometry m_requested;
+    // Where the desktop places windows itself, only the size is given.
+    bool m_canPlace = true;
     bool m_framePending = false;
     bool m_ended = false;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/form_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 void assignSize(float& size, float value)
@@ -29,7 +30,12 @@ void FormLayout::Form_Resize()
 
 int twipsToPixels(float twips, double dpi)
 {
-    return int(std::lround(double(twips) * dpi / 1440.0));
+    // Stored twips can be any number; rounding one beyond the int range would
+    // be undefined.
+    const double pixels = double(twips) * dpi / 1440.0;
+    if (std::isnan(pixels))
+        return 0;
+    return int(std::lround(std::clamp(pixels, -double(MaximumPixels), double(MaximumPixels))));
 }
 
 float pixelsToTwips(int pixels, double dpi)

@@ -45,6 +45,11 @@ struct FormLayout {
     void Form_Resize();
 };
 
+// The most pixels a widget's size or position takes (Qt's largest widget
+// size), so that a position plus a size still fits an int.
+inline constexpr int MaximumPixels = (1 << 24) - 1;
+
 // Twips to device-independent pixels at `dpi` logical dots per inch, and back.
+// Pixels are held within +-MaximumPixels; NaN gives 0.
 [[nodiscard]] int twipsToPixels(float twips, double dpi);
 [[nodiscard]] float pixelsToTwips(int pixels, double dpi);

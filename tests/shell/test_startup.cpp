@@ -56,6 +56,8 @@ private slots:
     void savedOptionsAreRestored();
     void badStoredValuesOneMessagePerStep_data();
     void badStoredValuesOneMessagePerStep();
+    void unusableGeometryIsMadeUsable_data();
+    void unusableGeometryIsMadeUsable();
     void letterCodeGivesFrench();
     void unknownLanguageNumberFallsBackToEnglish();
     void languageSwitching();
@@ -181,6 +183,51 @@ void TestStartup::badStoredValuesOneMessagePerStep()
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     QCOMPARE(run.window.frameGeometry().height(), key == "Height" ? 387 : 400);
+}
+
+void TestStartup::unusableGeometryIsMadeUsable_data()
+{
+    // Over a saved 300, 150, 9000 x 6000, on the test's one 800 x 600 screen.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QStringList>("saved"); // Top, Left, Width, Height
+    QTest::newRow("width 1e12") << "Width"
+                                << "1e12" << QRect(20, 10, 460, 400)
+                                << QStringList{"150", "300", "6900", "6000"};
+    QTest::newRow("width -1e6") << "Width"
+                                << "-1e6" << QRect(20, 10, 460, 400)
+                                << QStringList{"150", "300", "6900", "6000"};
+    QTest::newRow("height -1e6") << "Height"
+                                 << "-1e6" << QRect(20, 10, 600, 387)
+                                 << QStringList{"150", "300", "9000", "5800"};
+    QTest::newRow("left 200000") << "Left"
+                                 << "200000" << QRect(200, 10, 600, 400)
+                                 << QStringList{"150", "3000", "9000", "6000"};
+}
+
+void TestStartup::unusableGeometryIsMadeUsable()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QRect, frame);
+    QFETCH(QStringList, saved);
+    TestEnvironment env;
+    seed(env, {{"DUROVOZ", "Top", "150"},
+               {"DUROVOZ", "Left", "300"},
+               {"DUROVOZ", "Width", "9000"},
+               {"DUROVOZ", "Height", "6000"},
+               {"DUROVOZ", qPrintable(key), qPrintable(value)}});
+    Run run(env);
+    QVERIFY(run.messages.messages.isEmpty());
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QCOMPARE(run.window.frameGeometry(), frame);
+    // The exit saves the geometry the window was given, so the next start is usable too.
+    run.window.MnuFileExit_Click();
+    QCOMPARE((QStringList{run.saved("DUROVOZ", "Top"), run.saved("DUROVOZ", "Left"),
+                          run.saved("DUROVOZ", "Width"), run.saved("DUROVOZ", "Height")}),
+             saved);
 }
 
 void TestStartup::letterCodeGivesFrench()

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 // The window as it stands after start-up with the default options.
 FormLayout started(float outerWidth, float outerHeight)
@@ -137,6 +139,15 @@ void TestFormLayout::pixelConversion_data()
     QTest::newRow("rounds") << 5800.0f << 96.0 << 387;
     QTest::newRow("bar") << 50.0f << 96.0 << 3;
     QTest::newRow("192 dpi") << 6900.0f << 192.0 << 920;
+    // Any stored number converts without overflow, to what a widget can take.
+    constexpr float Huge = std::numeric_limits<float>::max();
+    constexpr float Infinite = std::numeric_limits<float>::infinity();
+    QTest::newRow("1e12") << 1e12f << 96.0 << MaximumPixels;
+    QTest::newRow("-1e12") << -1e12f << 96.0 << -MaximumPixels;
+    QTest::newRow("largest float") << Huge << 192.0 << MaximumPixels;
+    QTest::newRow("-largest float") << -Huge << 96.0 << -MaximumPixels;
+    QTest::newRow("infinite") << Infinite << 96.0 << MaximumPixels;
+    QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 96.0 << 0;
 }
 
 void TestFormLayout::pixelConversion()

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+// The window's outer geometry in twips, frame included, as it is stored.
+struct OuterGeometry {
+    float left = 0;
+    float top = 0;
+    float width = 6900;
+    float height = 5800;
+};
+
+// A screen in device-independent pixels: the whole of it, and the part that
+// panels and docks leave to windows.
+struct ScreenArea {
+    QRect geometry;
+    QRect available;
+};
+
+// The geometry to give a window restored as `requested`, at `dpi` logical dots
+// per inch over `screens` (the primary one first). A usable geometry comes back
+// as it is. A width or height that is not positive, below the layout's minimum,
+// beyond every screen's available area or not a number of pixels at all is
+// replaced by the default, each on its own. A position that shows none of the
+// title bar on any screen is moved, as little as it takes, into the available
+// area of the nearest screen. Without `canPlace` (the desktop places windows
+// itself) the position is left alone.
+[[nodiscard]] OuterGeometry usableOuterGeometry(const OuterGeometry& requested, double dpi,
+                                                const QList<ScreenArea>& screens, bool canPlace);
