@@ -19,10 +19,11 @@ public:
 
     explicit ApplicationRecords(SettingsStore& store) : m_store(store) {}
 
-    // The stored values in the store's order (keys are not used).
+    // The stored values in the store's order (keys are not used). Throws
+    // Failure when the store cannot be read now.
     [[nodiscard]] QStringList values() const;
     // The first number from 1 to 1000 whose key is absent or empty; none when
-    // all are taken.
+    // all are taken. Throws Failure when the store cannot be read now.
     [[nodiscard]] std::optional<qint16> firstFreeNumber() const;
     // Writes the whole record under the entry's own key. Throws Failure.
     void write(const ApplicationEntry& entry);

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 constexpr int ImageSize = FileIcons::Size;
@@ -47,14 +49,24 @@ void Catalogue::RedrawAll()
         bool& flag;
         ~Done() { flag = false; }
     } done{m_rebuilding};
+    // Records that cannot be read now leave the built-in tools listed; the
+    // failure goes to the caller once the rebuild has ended as usual.
+    std::optional<Failure> unread;
     do {
         m_rebuildAgain = false;
-        rebuildOnce();
+        unread.reset();
+        try {
+            rebuildOnce();
+        } catch (const Failure& failure) {
+            unread = failure;
+        }
     } while (m_rebuildAgain);
     m_rebuilding = false;
     emit rebuilt();
     if (!m_deferred.isEmpty())
         QTimer::singleShot(0, this, &Catalogue::runDeferred);
+    if (unread)
+        throw *unread;
 }
 
 void Catalogue::whenIdle(std::function<void()> command)

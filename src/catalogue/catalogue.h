@@ -37,7 +37,9 @@ public:
 
     // Rebuilds the tables, the images and the items from the store. Pending
     // window events run while it works so the window keeps painting; a
-    // rebuild asked for meanwhile runs once this one has finished.
+    // rebuild asked for meanwhile runs once this one has finished. Throws
+    // Failure when the records cannot be read now; the built-in tools are
+    // listed all the same.
     void RedrawAll();
     [[nodiscard]] bool isRebuilding() const { return m_rebuilding; }
     // Runs `command` now, or once the rebuild under way has finished, so

@@ -188,7 +188,15 @@ bool CatalogueCommands::addEntry(const QString& name, const QString& target, con
         return false;
     }
     Catalogue& catalogue = m_context.catalogue;
-    const std::optional<qint16> number = catalogue.records().firstFreeNumber();
+    std::optional<qint16> number;
+    try {
+        number = catalogue.records().firstFreeNumber();
+    } catch (const Failure& failure) {
+        // A number that could not be looked up is not free: taking it could
+        // overwrite an application.
+        showFailure(failure.description);
+        return false;
+    }
     if (!number) {
         // Every number is taken; overwriting one would lose an application.
         m_context.messages.show(m_context.language.text(Text::AllNumbersTaken),
@@ -216,7 +224,7 @@ void CatalogueCommands::changeIcon(int position)
     entry.Icon = path;
     if (!store(entry))
         return;
-    m_context.catalogue.RedrawAll();
+    rebuild();
 }
 
 void CatalogueCommands::changeTarget(int position)
@@ -256,9 +264,18 @@ void CatalogueCommands::remove(int position)
         showFailure(failure.description);
         return;
     }
-    m_context.catalogue.RedrawAll();
+    rebuild();
     m_context.catalogue.list().clearSelection();
     setCommandsEnabled(false);
+}
+
+void CatalogueCommands::rebuild()
+{
+    try {
+        m_context.catalogue.RedrawAll();
+    } catch (const Failure& failure) {
+        showFailure(failure.description);
+    }
 }
 
 bool CatalogueCommands::store(const ApplicationEntry& entry)

@@ -59,6 +59,8 @@ private:
     bool addEntry(const QString& name, const QString& target, const QString& icon);
     // Writes the entry's record; false, after telling the user why, when it cannot.
     bool store(const ApplicationEntry& entry);
+    // Lists the store's entries again; tells the user when they cannot be read.
+    void rebuild();
     // The chosen file, or empty text when the user cancelled or chose none.
     QString chooseFile(const QString& filter, const QString* preset);
     // The custom entry selected for a command; null, after telling the user why, when none.

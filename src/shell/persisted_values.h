@@ -39,6 +39,8 @@ inline constexpr PersistedSection Applications{"APPLICATIONS"};
     return QStringLiteral("APP%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+// The stored text, or the value's default when none is stored. Throws
+// Failure when the store cannot be read now.
 [[nodiscard]] inline QString read(const SettingsStore& store, const PersistedValue& value)
 {
     return store.getSetting(QLatin1String(Application), QLatin1String(value.section),
@@ -63,14 +65,16 @@ inline bool tryWrite(SettingsStore& store, const PersistedValue& value, const QS
     }
 }
 
-// The record under `key`; empty when there is none.
+// The record under `key`; empty when there is none. Throws Failure when the
+// store cannot be read now.
 [[nodiscard]] inline QString read(const SettingsStore& store, const PersistedSection& records,
                                   const QString& key)
 {
     return store.getSetting(QLatin1String(Application), QLatin1String(records.section), key);
 }
 
-// Every key and record of the section in the store's order.
+// Every key and record of the section in the store's order. Throws Failure
+// when the store cannot be read now.
 [[nodiscard]] inline SettingsStore::Pairs readAll(const SettingsStore& store,
                                                   const PersistedSection& records)
 {

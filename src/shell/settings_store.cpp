@@ -6,18 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Another instance may hold the write lock for a moment; wait for it.
-constexpr int BusyTimeoutMs = 10000;
 
 constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS settings ("
                                " app TEXT NOT NULL COLLATE NOCASE,"
@@ -38,6 +39,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     [[nodiscard]] bool ok() const { return m_rc == SQLITE_OK; }
+    // The result of preparing it.
+    [[nodiscard]] int rc() const { return m_rc; }
     void bind(int index, const QString& text)
     {
         const QByteArray utf8 = text.toUtf8();
@@ -60,11 +63,63 @@ QString errorOf(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool isBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// The file holds something other than a store, as opposed to a store that
+// cannot be reached for now.
+bool isNotAStore(int rc)
+{
+    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
+
+// Creates the folders of `folder` that are missing, each private to the user
+// whatever the umask. Returns why one could not be made; none when all exist.
+std::optional<QString> makePrivateFolders(const QString& folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(folder); !QFileInfo::exists(path);) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    for (const QString& path : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkdir(name.constData(), 0700) == 0)
+            ::chmod(name.constData(), 0700); // the umask may have taken bits away
+        else if (errno != EEXIST)
+            return QStringLiteral("cannot create the folder %1 (%2)").arg(path, errnoText(errno));
+    }
+    return std::nullopt;
+}
+
+// Removes a file under construction however its creation ends.
+struct TemporaryFile {
+    QByteArray name;
+    ~TemporaryFile()
+    {
+        ::unlink(name.constData());
+        ::unlink((name + "-journal").constData());
+    }
+};
+
 } // namespace
 
 SettingsStore::SettingsStore(QString path) : m_path(std::move(path))
 {
-    openExisting();
+    // A file that is not a store is found out now, once, so that the start
+    // can say so; a store that is only out of reach is tried again later.
+    if (const auto problem = openExisting(Access::Read); problem && problem->lasting)
+        m_openError = problem->why;
 }
 
 SettingsStore::~SettingsStore()
@@ -80,71 +135,132 @@ QString SettingsStore::defaultPath()
     return base + QStringLiteral("/durovoz/settings.sqlite");
 }
 
-// Opens the file if it exists. Returns whether the store is open now.
-bool SettingsStore::openExisting() const
+// Opens the file if it exists and is not open yet. Returns why it could not
+// be opened; none when it is open now or there is no file.
+std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(Access access) const
 {
-    if (m_db)
-        return true;
-    if (!m_openError.isEmpty() || !QFileInfo::exists(m_path))
-        return false;
+    if (m_db || !QFileInfo::exists(m_path))
+        return std::nullopt;
     const QByteArray name = QFile::encodeName(m_path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        m_openError = errorOf(db);
+        OpenProblem problem{errorOf(db), true};
         sqlite3_close(db);
-        return false;
+        return problem;
     }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
     m_db = db;
+    waitFor(access);
     // Reading the schema is the first access to the file's contents: a file
     // that is not a database fails here, before anything is written to it.
+    bool foreignTable = false;
+    int rc = SQLITE_OK;
     {
         Statement probe(m_db, "SELECT count(*) FROM sqlite_master");
-        if (!probe.ok() || probe.step() != SQLITE_ROW)
-            m_openError = errorOf(m_db);
+        rc = probe.ok() ? probe.step() : probe.rc();
     }
-    if (m_openError.isEmpty())
-        prepareSchema();
-    if (!m_openError.isEmpty()) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return false;
+    if (rc == SQLITE_ROW)
+        rc = sqlite3_exec(m_db, Schema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        // A table of the same name but another shape is not ours to change.
+        Statement shape(m_db, "SELECT app, section, key, value FROM settings LIMIT 0");
+        rc = shape.rc();
+        foreignTable = rc == SQLITE_ERROR;
     }
-    return true;
+    noteOutcome(rc);
+    if (rc == SQLITE_OK)
+        return std::nullopt;
+    OpenProblem problem{errorOf(m_db), foreignTable || isNotAStore(rc)};
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    return problem;
 }
 
-void SettingsStore::prepareSchema() const
+bool SettingsStore::openForReading() const
 {
-    char* message = nullptr;
-    if (sqlite3_exec(m_db, Schema, nullptr, nullptr, &message) != SQLITE_OK) {
-        m_openError = QString::fromUtf8(message ? message : "cannot create the settings table");
-        sqlite3_free(message);
-        return;
-    }
-    // A table of the same name but another shape is not ours to change.
-    Statement shape(m_db, "SELECT app, section, key, value FROM settings LIMIT 0");
-    if (!shape.ok())
-        m_openError = errorOf(m_db);
+    // A store that is not one was reported at start: the program runs on defaults.
+    if (!m_openError.isEmpty())
+        return false;
+    if (const auto problem = openExisting(Access::Read))
+        failRead(problem->why);
+    if (!m_db)
+        return false;
+    waitFor(Access::Read);
+    return true;
 }
 
 void SettingsStore::openForWriting()
 {
-    if (openExisting())
-        return;
     if (!m_openError.isEmpty())
         failWrite(m_openError);
-    const QFileInfo file(m_path);
-    if (!QDir().mkpath(file.absolutePath()))
-        failWrite(QStringLiteral("cannot create the folder %1").arg(file.absolutePath()));
-    // Create the file ourselves so that it is private from the first byte.
+    if (const auto problem = openExisting(Access::Write))
+        failWrite(problem->why);
+    if (!m_db) {
+        // Nothing of a creation that failed is kept: the next write tries again.
+        create();
+        if (const auto problem = openExisting(Access::Write))
+            failWrite(problem->why);
+        if (!m_db)
+            failWrite(QStringLiteral("the new file has gone"));
+    }
+    waitFor(Access::Write);
+}
+
+// Makes the store whole under a private name and then links it into place:
+// the store's name never shows a half-made file, a creation that fails leaves
+// nothing behind, and another copy of the program that creates the store at
+// the same moment keeps the one it made.
+void SettingsStore::create()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (const auto problem = makePrivateFolders(folder))
+        failWrite(*problem);
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.settings.sqlite-XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        failWrite(errnoText(errno));
+    const TemporaryFile removed{temporary};
+    const bool privateMode = ::fchmod(fd, 0600) == 0;
+    const int modeError = errno;
+    ::close(fd);
+    if (!privateMode)
+        failWrite(errnoText(modeError));
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, Schema, nullptr, nullptr, nullptr);
+    const QString why = errorOf(db);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        failWrite(why);
+
     const QByteArray name = QFile::encodeName(m_path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST)
-        failWrite(Failure::fromErrno(errno).description);
-    if (fd >= 0)
-        ::close(fd);
-    if (!openExisting())
-        failWrite(m_openError);
+    if (::link(temporary.constData(), name.constData()) == 0 || errno == EEXIST)
+        return;
+    // Some file systems have no hard links; a rename that replaces nothing does the same.
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(),
+                    RENAME_NOREPLACE) != 0 &&
+        errno != EEXIST)
+        failWrite(errnoText(errno));
+}
+
+void SettingsStore::waitFor(Access access) const
+{
+    sqlite3_busy_timeout(m_db, access == Access::Read && m_waitedInVain ? 0 : BusyWaitMs);
+}
+
+void SettingsStore::noteOutcome(int rc) const
+{
+    if (isBusy(rc))
+        m_waitedInVain = true;
+    else if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        m_waitedInVain = false;
+}
+
+void SettingsStore::failRead(const QString& what) const
+{
+    throw Failure{Failure::PathFileAccessError,
+                  QStringLiteral("The settings cannot be read from %1: %2").arg(m_path, what)};
 }
 
 void SettingsStore::failWrite(const QString& what) const
@@ -156,16 +272,24 @@ void SettingsStore::failWrite(const QString& what) const
 QString SettingsStore::getSetting(const QString& app, const QString& section, const QString& key,
                                   const QString& fallback) const
 {
-    if (!openExisting())
+    if (!openForReading())
         return fallback;
     Statement query(m_db,
                     "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
-    if (!query.ok())
-        return fallback;
+    if (!query.ok()) {
+        noteOutcome(query.rc());
+        failRead(errorOf(m_db));
+    }
     query.bind(1, app);
     query.bind(2, section);
     query.bind(3, key);
-    return query.step() == SQLITE_ROW ? query.column(0) : fallback;
+    const int rc = query.step();
+    noteOutcome(rc);
+    if (rc == SQLITE_ROW)
+        return query.column(0);
+    if (rc != SQLITE_DONE)
+        failRead(errorOf(m_db));
+    return fallback;
 }
 
 void SettingsStore::saveSetting(const QString& app, const QString& section, const QString& key,
@@ -175,31 +299,41 @@ void SettingsStore::saveSetting(const QString& app, const QString& section, cons
     // An upsert keeps the row, and with it the key's place in the section.
     Statement upsert(m_db, "INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
                            " ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value");
-    if (!upsert.ok())
+    if (!upsert.ok()) {
+        noteOutcome(upsert.rc());
         failWrite(errorOf(m_db));
+    }
     upsert.bind(1, app);
     upsert.bind(2, section);
     upsert.bind(3, key);
     upsert.bind(4, value);
-    if (upsert.step() != SQLITE_DONE)
+    const int rc = upsert.step();
+    noteOutcome(rc);
+    if (rc != SQLITE_DONE)
         failWrite(errorOf(m_db));
 }
 
 void SettingsStore::deleteSetting(const QString& app, const QString& section, const QString& key)
 {
-    if (!openExisting()) {
-        if (!m_openError.isEmpty())
-            failWrite(m_openError);
+    if (!m_openError.isEmpty())
+        failWrite(m_openError);
+    if (const auto problem = openExisting(Access::Write))
+        failWrite(problem->why);
+    if (!m_db)
         throw Failure{Failure::InvalidProcedureCall,
                       QStringLiteral("The setting %1 does not exist").arg(key)};
-    }
+    waitFor(Access::Write);
     Statement remove(m_db, "DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
-    if (!remove.ok())
+    if (!remove.ok()) {
+        noteOutcome(remove.rc());
         failWrite(errorOf(m_db));
+    }
     remove.bind(1, app);
     remove.bind(2, section);
     remove.bind(3, key);
-    if (remove.step() != SQLITE_DONE)
+    const int rc = remove.step();
+    noteOutcome(rc);
+    if (rc != SQLITE_DONE)
         failWrite(errorOf(m_db));
     if (sqlite3_changes(m_db) == 0)
         throw Failure{Failure::InvalidProcedureCall,
@@ -209,15 +343,21 @@ void SettingsStore::deleteSetting(const QString& app, const QString& section, co
 SettingsStore::Pairs SettingsStore::getAllSettings(const QString& app, const QString& section) const
 {
     Pairs pairs;
-    if (!openExisting())
+    if (!openForReading())
         return pairs;
     Statement query(m_db, "SELECT key, value FROM settings WHERE app = ?1 AND section = ?2"
                           " ORDER BY rowid");
-    if (!query.ok())
-        return pairs;
+    if (!query.ok()) {
+        noteOutcome(query.rc());
+        failRead(errorOf(m_db));
+    }
     query.bind(1, app);
     query.bind(2, section);
-    while (query.step() == SQLITE_ROW)
+    int rc = SQLITE_ROW;
+    while ((rc = query.step()) == SQLITE_ROW)
         pairs.append({query.column(0), query.column(1)});
+    noteOutcome(rc);
+    if (rc != SQLITE_DONE)
+        failRead(errorOf(m_db));
     return pairs;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 struct sqlite3;
@@ -13,9 +14,18 @@ struct sqlite3;
 // enumerates its keys in insertion order, and a replaced value keeps its
 // place. The file is created on the first write, never before, and a file
 // that cannot be read as a store is left alone.
+//
+// A read answers a value, no value, or a failure: a store that another
+// program keeps busy past the wait, or that fails on input or output, throws
+// Failure rather than passing for empty. Only a file found at construction
+// that cannot be opened or is not a store makes the store unusable for the
+// whole run (openError()); anything else is tried again at the next access.
 class SettingsStore {
 public:
     using Pairs = QList<std::pair<QString, QString>>;
+
+    // How long an access waits for another program's lock, in milliseconds.
+    static constexpr int BusyWaitMs = 10000;
 
     // Opens the store at `path` if the file exists; creates nothing yet.
     explicit SettingsStore(QString path);
@@ -27,11 +37,13 @@ public:
     [[nodiscard]] static QString defaultPath();
 
     [[nodiscard]] QString path() const { return m_path; }
-    // Why the existing file cannot be used; empty when the store is usable.
-    // A store in that state reads defaults and refuses every write.
+    // Why the file found at construction cannot be used; empty when the
+    // store is usable. A store in that state reads defaults and refuses
+    // every write for the rest of the run.
     [[nodiscard]] QString openError() const { return m_openError; }
 
-    // The stored text, or `fallback` when the value is absent.
+    // The stored text, or `fallback` when the value is absent. Throws Failure
+    // when the store cannot be read now.
     [[nodiscard]] QString getSetting(const QString& app, const QString& section, const QString& key,
                                      const QString& fallback = {}) const;
     // Creates or replaces the value. Throws Failure.
@@ -40,16 +52,31 @@ public:
     // Removes the key. Throws Failure, also when the key does not exist.
     void deleteSetting(const QString& app, const QString& section, const QString& key);
     // Every key/value pair of the section in enumeration order; empty when
-    // the section holds no keys.
+    // the section holds no keys. Throws Failure when the store cannot be read now.
     [[nodiscard]] Pairs getAllSettings(const QString& app, const QString& section) const;
 
 private:
-    bool openExisting() const;
+    enum class Access { Read, Write };
+    // Why the file could not be opened; `lasting` when it is not a store at
+    // all rather than out of reach for now.
+    struct OpenProblem {
+        QString why;
+        bool lasting = false;
+    };
+
+    [[nodiscard]] std::optional<OpenProblem> openExisting(Access access) const;
+    [[nodiscard]] bool openForReading() const;
     void openForWriting();
-    void prepareSchema() const;
+    void create();
+    void waitFor(Access access) const;
+    void noteOutcome(int rc) const;
+    [[noreturn]] void failRead(const QString& what) const;
     [[noreturn]] void failWrite(const QString& what) const;
 
     QString m_path;
     mutable sqlite3* m_db = nullptr;
-    mutable QString m_openError;
+    QString m_openError;
+    // An access found the store locked for the whole wait, and none has got
+    // through since: reads then try once without waiting.
+    mutable bool m_waitedInVain = false;
 };

@@ -21,8 +21,11 @@ QString WorkingDirectory::restore()
 
 void WorkingDirectory::enter()
 {
-    // Saved on every attempt, before anything can fail on the entry.
-    Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
+    // Saved on every attempt, before anything can fail on the entry. A store
+    // found unusable at start was reported then and takes no writes: the
+    // launch goes on without it, as the exit does.
+    if (m_store.openError().isEmpty())
+        Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
     m_path = withTrailingSeparator(m_chosen);
     changeDrive(m_volumes.volumeOf(m_path));
     changeDirectory(m_path);

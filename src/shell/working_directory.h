@@ -28,10 +28,12 @@ public:
 
     // Start-up: the path becomes the saved directory, or the chosen one when
     // none was saved. Returns the saved directory; empty when none was.
+    // Throws Failure when the store cannot be read now.
     QString restore();
-    // A launch attempt: saves the chosen directory, makes it the path and
-    // then the process's current drive and directory. Throws Failure at the
-    // first step that fails; the steps before it stay done.
+    // A launch attempt: saves the chosen directory (unless the store was
+    // found unusable at start), makes it the path and then the process's
+    // current drive and directory. Throws Failure at the first step that
+    // fails; the steps before it stay done.
     void enter();
     // The exit: saves the chosen directory. Throws Failure.
     void save();

@@ -105,7 +105,13 @@ void Form1::Form_Load()
     m_layout.Separator1.height = FormLayout::BarThickness;
     m_ui.SeparatorV->setColour(background);
     m_layout.SeparatorV.width = FormLayout::BarThickness;
-    RedrawAll();
+    // A list whose records cannot be read now keeps the built-in tools, and
+    // the start says so as it does for the options.
+    try {
+        RedrawAll();
+    } catch (const Failure& failure) {
+        reportReadError(failure);
+    }
     RecupOptions();
     InitShell();
     applyOuterGeometry();
@@ -134,8 +140,8 @@ void Form1::RecupOptions()
     const auto step = [this](auto&& body) {
         try {
             body();
-        } catch (const Failure&) {
-            m_services.messages.show(m_language.text(Text::ReadOptionsError), MessageBoxes::OkOnly);
+        } catch (const Failure& failure) {
+            reportReadError(failure);
         }
     };
     step([&] { m_language.setBase(toInteger16(read(store, LanguageCode))); });
@@ -154,6 +160,18 @@ void Form1::RecupOptions()
     step([&] { m_requested.width = toSingle(read(store, Width)); });
     step([&] { assignSize(m_layout.DirList.height, toSingle(read(store, DirlistHeight))); });
     step([&] { assignSize(m_layout.File1.height, toSingle(read(store, FilelistHeight))); });
+}
+
+void Form1::reportReadError(const Failure& failure)
+{
+    // The store's own failure (PathFileAccessError: busy past the wait, input
+    // or output) is the same for every value it was asked for: said once.
+    if (failure.number == Failure::PathFileAccessError) {
+        if (m_storeFailureShown)
+            return;
+        m_storeFailureShown = true;
+    }
+    m_services.messages.show(m_language.text(Text::ReadOptionsError), MessageBoxes::OkOnly);
 }
 
 void Form1::InitShell()
@@ -217,8 +235,8 @@ void Form1::MnuFileExit_Click()
             write(store, Height, storedText(outerTwips(frame.height(), m_requested.height)));
         }
     } catch (const Failure& failure) {
-        // A store that could not be read was reported at start; anything
-        // else the user must hear about before the program ends.
+        // A store found unusable at start was reported then; any other
+        // failure the user must hear about before the program ends.
         if (store.openError().isEmpty())
             m_services.messages.show(failure.description, MessageBoxes::Critical);
     }

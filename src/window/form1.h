@@ -38,6 +38,7 @@ class SettingsStore;
 class SplitterHandlers;
 class Volumes;
 class WorkingDirectoryPanel;
+struct Failure;
 struct ProgramInfo;
 
 class Form1 : public QMainWindow {
@@ -91,6 +92,8 @@ protected:
 private:
     void Form_Load();
     void RecupOptions();
+    // A start-up step failed: the read error, once for all of the store's own failures.
+    void reportReadError(const Failure& failure);
     void placeWidgets();
     void applyOuterGeometry();
     void fitFrame();
@@ -117,6 +120,7 @@ private:
     bool m_canPlace = true;
     bool m_framePending = false;
     bool m_ended = false;
+    bool m_storeFailureShown = false;
 
     // Selecting an entry chooses whose help F1 opens.
     void helpForRow(int row);

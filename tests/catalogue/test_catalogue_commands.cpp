@@ -13,6 +13,8 @@
 #include "recording_process_starter.h"
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
+#include "store_faults.h"
+#include "store_lock.h"
 #include "test_environment.h"
 #include "window/form1.h"
 
@@ -120,6 +122,7 @@ private slots:
     void addRefused_data();
     void addRefused();
     void addWhileTheListIsRebuilt();
+    void addWhileTheStoreIsBusyTakesNoNumber();
     void commandsFollowTheClickedItem();
     void changeIconRewritesTheEntrysOwnRecord();
     void changeTargetOpensOnTheCurrentTarget();
@@ -240,6 +243,25 @@ void TestCatalogueCommands::addWhileTheListIsRebuilt()
     QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", "/opt/new"}));
     QCOMPARE(run.window.catalogue().CustomApplications().size(), 3);
     QCOMPARE(run.record("APP03"), QString("3;/opt/new;/opt/new;/opt/new"));
+}
+
+void TestCatalogueCommands::addWhileTheStoreIsBusyTakesNoNumber()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    StoreFaults faults;
+    Run run(env);
+    // Another program holds the store past the wait for the number's look-up,
+    // and lets go during any wait after it.
+    StoreLock lock(env.settingsPath());
+    QVERIFY(lock.held());
+    faults.whenWaited(SettingsStore::BusyWaitMs + 1, [&lock] { lock.release(); });
+    run.dialog.answers = {QString("/opt/tool")};
+    run.window.ui().mnuSetAppl->trigger();
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.texts(), (Tools + QStringList{"A"}));
+    lock.release();
+    QCOMPARE(run.records(), (SettingsStore::Pairs{{"APP01", "1;/opt/a;A;/opt/a"}}));
 }
 
 void TestCatalogueCommands::commandsFollowTheClickedItem()

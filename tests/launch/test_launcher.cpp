@@ -14,11 +14,13 @@
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
+#include "store_faults.h"
 #include "test_environment.h"
 #include "window/form1.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
@@ -116,6 +118,7 @@ private slots:
     void emptyTargetStartsNothingSilently();
     void vanishedDirectoryIsReported();
     void failedSaveChangesNothingElse();
+    void unusableStoreDoesNotStopLaunches();
     void mainWindowWiresTheList();
 };
 
@@ -288,26 +291,46 @@ void TestLauncher::vanishedDirectoryIsReported()
 
 void TestLauncher::failedSaveChangesNothingElse()
 {
-    TestEnvironment env;
-    // A settings file that is not a store refuses every write.
-    env.writeFile("config/durovoz/settings.sqlite", "not a database, not at all");
     Fixture f;
-    SettingsStore broken(env.settingsPath());
-    QVERIFY(!broken.openError().isEmpty());
-    WorkingDirectory workingDirectory(broken, f.volumes);
-    workingDirectory.choose(f.directories.path());
-    f.launcher = std::make_unique<Launcher>(
-        Launcher::Services{f.processes, f.messages, f.program},
-        Launcher::Widgets{f.applications, f.files},
-        [&f](int position) { return &f.entries.at(position - 1); }, f.language, workingDirectory);
+    // The store cannot be made on a full disk: the first write fails.
+    StoreFaults faults;
+    faults.setFull(true);
     const QString before = QDir::currentPath();
     f.select(1);
     f.doubleClick(1);
     QVERIFY(f.processes.starts.isEmpty());
     QCOMPARE(f.messages.messages.size(), 1);
     QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
-    QCOMPARE(workingDirectory.path(), QString());
+    QCOMPARE(f.workingDirectory.path(), QString());
     QCOMPARE(QDir::currentPath(), before);
+}
+
+void TestLauncher::unusableStoreDoesNotStopLaunches()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    QByteArray noise(4096, '\0');
+    QRandomGenerator random(20240611);
+    random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    env.writeFile("config/durovoz/settings.sqlite", noise);
+    MainWindowFixture run(env);
+    QCOMPARE(run.messages.messages.size(), 1); // said once, at start
+    run.window.ui().DirList->setPath(data);
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QListWidget* list = run.window.ui().LVApplications;
+    const QRect rect = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(run.processes.starts.size(), 2);
+    QCOMPARE(run.processes.starts.first().target, QStringLiteral("TAV.EXE"));
+    QCOMPARE(run.processes.starts.first().currentDirectory, data);
+    QCOMPARE(run.window.workingDirectory(), data + "/");
+    QCOMPARE(run.messages.messages.size(), 1);
+    QFile file(env.settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), noise);
 }
 
 void TestLauncher::mainWindowWiresTheList()

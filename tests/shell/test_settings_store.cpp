@@ -2,13 +2,32 @@
 #include "platform/failure.h"
 #include "shell/persisted_values.h"
 #include "shell/settings_store.h"
+#include "store_faults.h"
+#include "store_lock.h"
 #include "test_environment.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/stat.h>
+
+namespace {
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+} // namespace
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -20,9 +39,13 @@ private slots:
     void getAllSettingsOfEmptyOrMissingSections();
     void deleteSettingOfMissingKeyFails();
     void createdOnFirstWriteWithPrivateMode();
+    void createdFoldersArePrivate_data();
+    void createdFoldersArePrivate();
+    void fullDiskLeavesNothingAndIsTriedAgain();
     void usesXdgConfigHome();
     void unreadableFileIsReportedAndLeftAlone();
     void secondInstanceSeesWritesAndWaitsForLocks();
+    void busyStoreFailsReadsAndIsOpenedAgainWhenFree();
     void applicationKeys_data();
     void applicationKeys();
 };
@@ -116,6 +139,59 @@ void TestSettingsStore::createdOnFirstWriteWithPrivateMode()
              QStringLiteral("3000"));
 }
 
+void TestSettingsStore::createdFoldersArePrivate_data()
+{
+    QTest::addColumn<QString>("configHome");
+    QTest::addColumn<QStringList>("created");
+    QTest::newRow("store folder") << "config" << QStringList{"config/durovoz"};
+    QTest::newRow("missing config home")
+        << "missing/config" << QStringList{"missing", "missing/config", "missing/config/durovoz"};
+}
+
+void TestSettingsStore::createdFoldersArePrivate()
+{
+    QFETCH(QString, configHome);
+    QFETCH(QStringList, created);
+    TestEnvironment env;
+    env.setVariable("XDG_CONFIG_HOME", env.root() + "/" + configHome);
+    const mode_t found = modeOf(env.configHome());
+    {
+        const mode_t umask = ::umask(0);
+        const auto restore = qScopeGuard([umask] { ::umask(umask); });
+        SettingsStore(SettingsStore::defaultPath()).saveSetting("DURovoz", "Language", "Code", "0");
+    }
+    for (const QString& folder : created)
+        QCOMPARE(modeOf(env.root() + "/" + folder), mode_t(0700));
+    QCOMPARE(modeOf(SettingsStore::defaultPath()), mode_t(0600));
+    QCOMPARE(modeOf(env.configHome()), found); // a folder that was there is left as it is
+}
+
+void TestSettingsStore::fullDiskLeavesNothingAndIsTriedAgain()
+{
+    TestEnvironment env;
+    const QString folder = env.configHome() + "/durovoz";
+    StoreFaults faults;
+    faults.setFull(true);
+    SettingsStore store(env.settingsPath());
+    QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "3000"));
+    QCOMPARE(entriesOf(folder), QStringList());
+    QVERIFY(store.openError().isEmpty());
+    QCOMPARE(store.getSetting("DURovoz", "Language", "Code", "1000"), QStringLiteral("1000"));
+    // Room again: the next write creates the store.
+    faults.setFull(false);
+    store.saveSetting("DURovoz", "Language", "Code", "3000");
+    QCOMPARE(entriesOf(folder), QStringList{"settings.sqlite"});
+    QCOMPARE(modeOf(env.settingsPath()), mode_t(0600));
+    // A full disk under a store that exists fails that write only.
+    faults.setFull(true);
+    QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+    QCOMPARE(store.getSetting("DURovoz", "Language", "Code"), QStringLiteral("3000"));
+    faults.setFull(false);
+    store.saveSetting("DURovoz", "Language", "Code", "5000");
+    QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "Language", "Code"),
+             QStringLiteral("5000"));
+}
+
 void TestSettingsStore::usesXdgConfigHome()
 {
     TestEnvironment env;
@@ -160,6 +236,33 @@ void TestSettingsStore::secondInstanceSeesWritesAndWaitsForLocks()
     QVERIFY(locker.waitForFinished(5000));
     QCOMPARE(first.getSetting("DURovoz", "DUROVOZ", "Top"), QStringLiteral("200"));
     QCOMPARE(first.getSetting("DURovoz", "DUROVOZ", "Left"), QStringLiteral("50"));
+}
+
+void TestSettingsStore::busyStoreFailsReadsAndIsOpenedAgainWhenFree()
+{
+    TestEnvironment env;
+    SettingsStore(env.settingsPath()).saveSetting("DURovoz", "Language", "Code", "3000");
+    StoreFaults faults;
+    StoreLock lock(env.settingsPath());
+    QVERIFY(lock.held());
+    // Busy is not broken: the store is not given up at construction ...
+    SettingsStore store(env.settingsPath());
+    QVERIFY(store.openError().isEmpty());
+    QCOMPARE(faults.waitedMs(), SettingsStore::BusyWaitMs);
+    // ... and a read fails rather than passing for a missing value. Once a
+    // wait was in vain, reads try without waiting again.
+    QVERIFY_THROWS_EXCEPTION(Failure,
+                             (void)store.getSetting("DURovoz", "Language", "Code", "1000"));
+    QVERIFY_THROWS_EXCEPTION(Failure, (void)store.getAllSettings("DUROVOZ", "APPLICATIONS"));
+    QCOMPARE(faults.waitedMs(), SettingsStore::BusyWaitMs);
+    // A write waits all the same.
+    QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+    QCOMPARE(faults.waitedMs(), 2 * SettingsStore::BusyWaitMs);
+    lock.release();
+    QCOMPARE(store.getSetting("DURovoz", "Language", "Code", "1000"), QStringLiteral("3000"));
+    store.saveSetting("DURovoz", "Language", "Code", "5000");
+    QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "Language", "Code"),
+             QStringLiteral("5000"));
 }
 
 void TestSettingsStore::applicationKeys_data()

@@ -14,6 +14,8 @@
 #include "recording_process_starter.h"
 #include "scripted_common_dialog.h"
 #include "shell/settings_store.h"
+#include "store_faults.h"
+#include "store_lock.h"
 #include "test_environment.h"
 #include "window/form1.h"
 
@@ -66,6 +68,8 @@ private slots:
     void exitWhileMaximisedKeepsGeometry();
     void closingSavesOnceAndEnds();
     void unreadableStoreIsReported();
+    void busyStoreIsReadAgainOnceFree();
+    void exitSaveFailureIsShown();
 };
 
 void TestStartup::firstStart()
@@ -382,6 +386,53 @@ void TestStartup::unreadableStoreIsReported()
     QCOMPARE(run.window.language().base(), qint16(1000));
     run.window.MnuFileExit_Click(); // reported once at start, not again at exit
     QCOMPARE(run.messages.messages.size(), 1);
+}
+
+void TestStartup::busyStoreIsReadAgainOnceFree()
+{
+    TestEnvironment env;
+    seed(env, {{"Language", "Code", "3000"}, {"DUROVOZ", "Height", "6000"}});
+    SettingsStore(env.settingsPath()).saveSetting("DUROVOZ", "Applications", "APP01", "1;a;a;a");
+    StoreFaults faults;
+    StoreLock lock(env.settingsPath());
+    QVERIFY(lock.held());
+    Run run(env);
+    // Busy is not broken: the read error once, as a failing start-up step
+    // says it, after one wait for the lock rather than one per value.
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages[0].text,
+             QStringLiteral("Une erreur est survenue en lisant le fichier INI"));
+    QCOMPARE(run.messages.messages[0].flags, 0);
+    QCOMPARE(faults.waitedMs(), SettingsStore::BusyWaitMs);
+    QVERIFY(run.store.openError().isEmpty());
+    QCOMPARE(run.window.ui().LVApplications->count(), 6);
+    // Once the lock is gone the store is read and written as usual.
+    lock.release();
+    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));
+    run.window.MnuLang_Click(5);
+    run.window.MnuFileExit_Click();
+    QCOMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "Language", "Code"),
+             QStringLiteral("5000"));
+}
+
+void TestStartup::exitSaveFailureIsShown()
+{
+    TestEnvironment env;
+    StoreFaults faults;
+    faults.setFull(true);
+    Run run(env);
+    QVERIFY(run.messages.messages.isEmpty());
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    run.window.close();
+    QCOMPARE(run.messages.messages.size(), 1);
+    QVERIFY(run.messages.messages[0].text.contains(env.settingsPath()));
+    QCOMPARE(run.messages.messages[0].flags, 16);
+    // Nothing is left of the store that could not be made.
+    QCOMPARE(QDir(env.configHome() + "/durovoz")
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestStartup)
