@@ -17,8 +17,6 @@
 #include <cstring>
 #include <memory>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -108,6 +106,9 @@ void spawn(const QString& program, const QStringList& arguments, const QString& 
     const QByteArray directory = QFile::encodeName(workingDirectory);
     if (!directory.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
+    // Only standard input, output and error: whatever else this process has
+    // open (pipes, sockets, the settings database) is none of the program's.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     // Its own session, so that it outlives us and our terminal, and signals
     // as a fresh program expects them, whatever this process blocks or ignores.
     posix_spawnattr_setflags(&attributes,
@@ -128,12 +129,11 @@ void spawn(const QString& program, const QStringList& arguments, const QString& 
         throw notFound(program);
     if (result != 0)
         throw Failure::fromErrno(result);
-    // Not waited for, but reaped when it ends so that it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    // Not waited for, but reaped when it ends so that it leaves no zombie:
+    // GLib's child watch, which Qt's event loop runs, reaps every child
+    // without a thread of its own.
+    g_child_watch_add(
+        pid, [](GPid ended, gint, gpointer) { g_spawn_close_pid(ended); }, nullptr);
 }
 
 } // namespace

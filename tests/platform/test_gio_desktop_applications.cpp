@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "leaked_descriptor.h"
 #include "platform/failure.h"
 #include "platform/gio_desktop_applications.h"
 #include "test_desktop.h"
@@ -79,10 +80,14 @@ void TestGioDesktopApplications::openHandsOverTheFullPath()
     GioDesktopApplications desktop;
     const QString full = m_env->root() + "/" + path;
     QFile::remove(m_env->root() + "/records/" + id);
+    const LeakedDescriptor leaked;
     desktop.open({m_env->dataHome() + "/applications/" + id + ".desktop", {}}, full);
     const auto record = m_desktop->waitForRecord(id);
     QVERIFY(record);
     QCOMPARE(record->arguments, QStringList{full});
+    // GIO hands on standard input, output and error only (the listing adds one).
+    QVERIFY(!record->descriptors.contains(LeakedDescriptor::Number));
+    QVERIFY(record->descriptors.size() <= 4);
 }
 
 void TestGioDesktopApplications::missingProgramFailsAsNotFound()
