@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "leaked_descriptor.h"
 #include "platform/failure.h"
+#include "platform/file_names.h"
 #include "platform/gio_desktop_applications.h"
 #include "test_desktop.h"
 #include "test_environment.h"
@@ -20,6 +21,7 @@ private slots:
     void openHandsOverTheFullPath_data();
     void openHandsOverTheFullPath();
     void missingProgramFailsAsNotFound();
+    void nameThatIsNotUtf8KeepsItsBytes();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -99,6 +101,22 @@ void TestGioDesktopApplications::missingProgramFailsAsNotFound()
     } catch (const Failure& failure) {
         QCOMPARE(failure.number, Failure::FileNotFound);
     }
+}
+
+void TestGioDesktopApplications::nameThatIsNotUtf8KeepsItsBytes()
+{
+    GioDesktopApplications desktop;
+    const QByteArray file = m_env->writeFileBytes("my data/a\xff\xfe"
+                                                  "DEG.deg",
+                                                  QByteArray("\x00\x01\x02\xff", 4));
+    const QString path = FileNames::fromBytes(file);
+    const auto viewer = desktop.registeredFor(path);
+    QVERIFY(viewer);
+    QFile::remove(m_env->root() + "/records/viewer");
+    desktop.open(*viewer, path);
+    const auto record = m_desktop->waitForRecord("viewer");
+    QVERIFY(record);
+    QCOMPARE(record->argumentBytes, QList<QByteArray>{file});
 }
 
 QTEST_GUILESS_MAIN(TestGioDesktopApplications)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "test_desktop.h"
 
+#include "platform/file_names.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -42,9 +44,10 @@ std::optional<TestDesktop::Record> readRecord(const QString& path, int timeoutMs
     for (const QByteArray& line : lines) {
         if (line.startsWith("arg=")) {
             record.argumentBytes << line.mid(4);
-            record.arguments << QString::fromUtf8(line.mid(4));
+            record.arguments << FileNames::fromBytes(line.mid(4));
         } else if (line.startsWith("cwd=")) {
-            record.workingDirectory = QString::fromUtf8(line.mid(4));
+            record.workingDirectoryBytes = line.mid(4);
+            record.workingDirectory = FileNames::fromBytes(line.mid(4));
         } else if (line.startsWith("pid=")) {
             record.pid = line.mid(4).toLongLong();
         } else if (line.startsWith("fd=")) {

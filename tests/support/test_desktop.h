@@ -26,6 +26,7 @@ public:
         QStringList arguments;
         QList<QByteArray> argumentBytes; // the same, as the program got them
         QString workingDirectory;
+        QByteArray workingDirectoryBytes;
         qint64 pid = 0;
         QList<int> descriptors; // open when it started, and one for listing them
     };
