@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "launch/directory_list.h"
 
+#include "platform/directory_scan.h"
+#include "platform/file_names.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -72,25 +76,32 @@ void DirectoryList::setPath(const QString& path)
 
 std::optional<Failure> DirectoryList::open(const QString& path)
 {
-    const QFileInfo info(QDir::fromNativeSeparators(path));
-    if (path.isEmpty() || !info.exists())
-        return Failure{Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(path)};
-    if (!info.isDir())
+    // Paths are in FileNames' form, and the file system is asked through its
+    // bytes: a directory whose name is not UTF-8 opens like any other.
+    const QString shownPath = FileNames::shown(path);
+    QString absolute = QDir::fromNativeSeparators(path);
+    if (!absolute.isEmpty() && QDir::isRelativePath(absolute))
+        absolute = QDir::currentPath() + QLatin1Char('/') + absolute;
+    absolute = QDir::cleanPath(absolute);
+    const QByteArray local = FileNames::toBytes(absolute);
+    struct stat info {};
+    if (path.isEmpty() || ::stat(local.constData(), &info) != 0)
+        return Failure{Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(shownPath)};
+    if (!S_ISDIR(info.st_mode))
         return Failure::fromErrno(ENOTDIR);
-    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
-    QDir dir(absolute);
-    if (!info.isReadable() || !info.isExecutable())
+    if (::access(local.constData(), R_OK | X_OK) != 0)
         return Failure{Failure::PermissionDenied,
-                       QStringLiteral("Permission denied: %1").arg(path)};
+                       QStringLiteral("Permission denied: %1").arg(shownPath)};
 
     QStringList ancestors;
-    for (QDir up(absolute);;) {
-        ancestors.prepend(up.absolutePath());
-        if (up.isRoot() || !up.cdUp())
+    for (QString up = absolute;;) {
+        ancestors.prepend(up);
+        const qsizetype slash = up.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0 || up.size() == 1)
             break;
+        up = slash == 0 ? QStringLiteral("/") : up.left(slash);
     }
-    const QStringList names =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = DirectoryScan::subdirectoryNames(absolute);
 
     clear();
     m_entries.clear();
@@ -98,16 +109,16 @@ std::optional<Failure> DirectoryList::open(const QString& path)
     m_ancestorRows = int(ancestors.size());
     int depth = 0;
     for (const QString& ancestor : std::as_const(ancestors)) {
-        const QString name =
-            depth == 0 ? QDir::toNativeSeparators(ancestor) : QFileInfo(ancestor).fileName();
-        auto* item = new QListWidgetItem(folderIcon(true), name, this);
+        const QString name = depth == 0 ? ancestor : ancestor.mid(ancestor.lastIndexOf(u'/') + 1);
+        auto* item = new QListWidgetItem(folderIcon(true), FileNames::shown(name), this);
         item->setData(DepthRole, depth++);
         m_entries << QDir::toNativeSeparators(ancestor);
     }
+    const QString parent = absolute.endsWith(QLatin1Char('/')) ? absolute : absolute + u'/';
     for (const QString& name : names) {
-        auto* item = new QListWidgetItem(folderIcon(false), name, this);
+        auto* item = new QListWidgetItem(folderIcon(false), FileNames::shown(name), this);
         item->setData(DepthRole, depth);
-        m_entries << QDir::toNativeSeparators(dir.filePath(name));
+        m_entries << QDir::toNativeSeparators(parent + name);
     }
     setCurrentRow(m_ancestorRows - 1);
     emit changed();

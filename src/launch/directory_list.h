@@ -10,7 +10,9 @@
 // A classic directory list: the opened directory's ancestors from the root
 // down, then its subdirectories one level deeper. A click only highlights an
 // entry; double-click or Enter opens it. List indexes: -1 the opened
-// directory, -2, -3 ... its ancestors, 0 and up its subdirectories.
+// directory, -2, -3 ... its ancestors, 0 and up its subdirectories. Paths
+// are in FileNames' form: a name that is not UTF-8 keeps its bytes and shows
+// with replacement characters.
 class DirectoryList : public QListWidget {
     Q_OBJECT
 public:

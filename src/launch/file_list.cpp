@@ -2,6 +2,7 @@
 #include "launch/file_list.h"
 
 #include "platform/directory_scan.h"
+#include "platform/file_names.h"
 
 #include <QAbstractListModel>
 #include <QDir>
@@ -31,7 +32,7 @@ public:
         if (!index.isValid() || index.row() >= m_names.size())
             return {};
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return m_names.at(index.row());
+            return FileNames::shown(m_names.at(index.row()));
         return {};
     }
     [[nodiscard]] QString name(int row) const { return m_names.value(row); }

@@ -12,7 +12,8 @@ class FileNameModel;
 // match any pattern of a ";"-separated list, without regard to case, sorted
 // without regard to case. A short directory is read at once; a long one is
 // read on a worker thread and shown when complete, so the window never
-// waits on it.
+// waits on it. Paths and names are in FileNames' form: a name that is not
+// UTF-8 keeps its bytes and shows with replacement characters.
 class FileList : public QListView {
     Q_OBJECT
 public:

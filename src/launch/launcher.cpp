@@ -8,6 +8,7 @@
 #include "launch/launch_command.h"
 #include "platform/busy_pointer.h"
 #include "platform/failure.h"
+#include "platform/file_names.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
 #include "shell/working_directory.h"
@@ -93,9 +94,10 @@ void Launcher::LanceApplic()
 void Launcher::report(const QString& commandLine, const Failure& failure)
 {
     const QChar lineBreak(u'\r');
-    m_services.messages.show(m_language.text(Text::LaunchError) + lineBreak + commandLine +
-                                 QStringLiteral("  (") + failure.description + QLatin1Char(')') +
-                                 lineBreak + m_language.text(Text::CheckPath),
+    m_services.messages.show(m_language.text(Text::LaunchError) + lineBreak +
+                                 FileNames::shown(commandLine) + QStringLiteral("  (") +
+                                 failure.description + QLatin1Char(')') + lineBreak +
+                                 m_language.text(Text::CheckPath),
                              MessageBoxes::Exclamation, QString());
     if (failure.number != Failure::FileNotFound)
         return;

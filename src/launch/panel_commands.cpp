@@ -5,6 +5,7 @@
 #include "launch/directory_list.h"
 #include "launch/file_list.h"
 #include "platform/failure.h"
+#include "platform/file_names.h"
 #include "platform/message_boxes.h"
 #include "shell/working_directory.h"
 
@@ -58,14 +59,15 @@ void PanelCommands::openWith(const std::optional<DesktopApplication>& program, c
                              Text::Offset noProgram)
 {
     if (!program) {
-        warn(m_language.text(noProgram).arg(path));
+        warn(m_language.text(noProgram).arg(FileNames::shown(path)));
         return;
     }
     try {
         m_desktop.open(*program, path);
     } catch (const Failure& failure) {
         warn(m_language.text(Text::OpenFailed)
-                 .arg(program->executable + QLatin1Char(' ') + path, failure.description));
+                 .arg(program->executable + QLatin1Char(' ') + FileNames::shown(path),
+                      failure.description));
     }
 }
 

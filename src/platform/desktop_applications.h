@@ -14,7 +14,8 @@ struct DesktopApplication {
 };
 
 // The desktop's choice of program for a file, a text file and a directory.
-// Having no such program is an answer (none), not a failure.
+// Having no such program is an answer (none), not a failure. Paths are in
+// FileNames' form.
 class DesktopApplications {
 public:
     virtual ~DesktopApplications() = default;

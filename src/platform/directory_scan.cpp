@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/directory_scan.h"
 
-#include <QFile>
+#include "platform/file_names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +13,7 @@ DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns)
     : m_patterns(std::move(patterns))
 {
     if (!path.isEmpty())
-        m_dir = ::opendir(QFile::encodeName(path).constData());
+        m_dir = ::opendir(FileNames::toBytes(path).constData());
 }
 
 DirectoryScan::~DirectoryScan()
@@ -46,9 +46,33 @@ bool DirectoryScan::read(int entries)
             plainFile = ::fstatat(::dirfd(m_dir), name, &info, 0) == 0 && S_ISREG(info.st_mode);
         }
         if (plainFile)
-            m_names << QFile::decodeName(QByteArray::fromRawData(name, length));
+            m_names << FileNames::fromBytes(QByteArrayView(name, length));
     }
     return false;
+}
+
+QStringList DirectoryScan::subdirectoryNames(const QString& path)
+{
+    QStringList names;
+    DIR* dir = ::opendir(FileNames::toBytes(path).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue;
+        bool directory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // A link to a directory lists as that directory.
+            struct stat info {};
+            directory = ::fstatat(::dirfd(dir), name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (directory)
+            names << FileNames::fromBytes(QByteArrayView(name, qsizetype(std::strlen(name))));
+    }
+    ::closedir(dir);
+    sortNames(names);
+    return names;
 }
 
 void DirectoryScan::sortNames(QStringList& names)

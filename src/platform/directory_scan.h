@@ -10,7 +10,8 @@
 // Reads the names of a directory's plain, non-hidden files that match a
 // pattern list, a bounded number of entries at a time, so that a long
 // directory can be read on a worker thread and given up half-way. One
-// thread at a time may use a scan.
+// thread at a time may use a scan. Paths and names are in FileNames' form,
+// so a name that is not UTF-8 keeps its bytes.
 class DirectoryScan {
 public:
     // Opens `path`; a directory that cannot be read yields no names.
@@ -25,6 +26,9 @@ public:
     // The matching names found so far, in directory order.
     [[nodiscard]] QStringList takeNames() { return std::exchange(m_names, {}); }
 
+    // The non-hidden subdirectories of `path` (links to directories too),
+    // sorted as sortNames() sorts; none when it cannot be read.
+    [[nodiscard]] static QStringList subdirectoryNames(const QString& path);
     // Sorts names without regard to case; names equal but for case keep a
     // fixed order.
     static void sortNames(QStringList& names);

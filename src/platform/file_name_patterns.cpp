@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/file_name_patterns.h"
 
-#include <QFile>
+#include "platform/file_names.h"
 
 #include <strings.h>
 
@@ -40,7 +40,7 @@ FileNamePatterns::FileNamePatterns(const QString& patterns)
 
 bool FileNamePatterns::matches(const QString& name) const
 {
-    const QByteArray bytes = QFile::encodeName(name);
+    const QByteArray bytes = FileNames::toBytes(name);
     return matches(bytes.constData(), bytes.size());
 }
 
@@ -54,7 +54,7 @@ bool FileNamePatterns::matches(const char* name, qsizetype length) const
     }
     if (m_others.isEmpty())
         return false;
-    const QString decoded = QFile::decodeName(QByteArray::fromRawData(name, length));
+    const QString decoded = FileNames::fromBytes(QByteArrayView(name, length));
     for (const QRegularExpression& re : m_others) {
         if (re.match(decoded).hasMatch())
             return true;

@@ -2,8 +2,7 @@
 #include "platform/gio_desktop_applications.h"
 
 #include "platform/failure.h"
-
-#include <QFile>
+#include "platform/file_names.h"
 
 // GIO names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -29,7 +28,7 @@ std::optional<DesktopApplication> describe(GAppInfo* info)
     const char* executable = g_app_info_get_executable(info);
     if (!file)
         return std::nullopt;
-    return DesktopApplication{QFile::decodeName(file),
+    return DesktopApplication{FileNames::fromBytes(file),
                               executable ? QString::fromUtf8(executable) : QString()};
 }
 
@@ -42,7 +41,7 @@ std::optional<DesktopApplication> defaultFor(const char* contentType)
 
 std::optional<DesktopApplication> GioDesktopApplications::registeredFor(const QString& path) const
 {
-    GObjectPtr<GFile> file(g_file_new_for_path(QFile::encodeName(path).constData()),
+    GObjectPtr<GFile> file(g_file_new_for_path(FileNames::toBytes(path).constData()),
                            g_object_unref);
     // The content type from the name and, where the name is not enough, the data.
     GFileInfo* raw = g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
@@ -67,12 +66,14 @@ std::optional<DesktopApplication> GioDesktopApplications::fileManager() const
 void GioDesktopApplications::open(const DesktopApplication& application, const QString& path)
 {
     GDesktopAppInfo* raw = g_desktop_app_info_new_from_filename(
-        QFile::encodeName(application.desktopFile).constData());
+        FileNames::toBytes(application.desktopFile).constData());
     if (!raw)
-        throw Failure{Failure::FileNotFound,
-                      QStringLiteral("File not found: %1").arg(application.desktopFile)};
+        throw Failure{
+            Failure::FileNotFound,
+            QStringLiteral("File not found: %1").arg(FileNames::shown(application.desktopFile))};
     GObjectPtr<GDesktopAppInfo> info(raw, g_object_unref);
-    GObjectPtr<GFile> file(g_file_new_for_path(QFile::encodeName(path).constData()),
+    // The path's own bytes, so that the program opens this very file.
+    GObjectPtr<GFile> file(g_file_new_for_path(FileNames::toBytes(path).constData()),
                            g_object_unref);
     GList files{file.get(), nullptr, nullptr};
     GError* error = nullptr;

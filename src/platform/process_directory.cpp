@@ -2,8 +2,7 @@
 #include "platform/process_directory.h"
 
 #include "platform/failure.h"
-
-#include <QFile>
+#include "platform/file_names.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -12,7 +11,7 @@ void changeDrive(const QString& root)
 {
     if (root.isEmpty())
         throw Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")};
-    if (::access(QFile::encodeName(root).constData(), R_OK | X_OK) != 0)
+    if (::access(FileNames::toBytes(root).constData(), R_OK | X_OK) != 0)
         throw Failure{
             Failure::DeviceUnavailable,
             QStringLiteral("Device unavailable: %1").arg(Failure::fromErrno(errno).description)};
@@ -20,6 +19,6 @@ void changeDrive(const QString& root)
 
 void changeDirectory(const QString& path)
 {
-    if (path.isEmpty() || ::chdir(QFile::encodeName(path).constData()) != 0)
+    if (path.isEmpty() || ::chdir(FileNames::toBytes(path).constData()) != 0)
         throw Failure::fromErrno(path.isEmpty() ? ENOENT : errno);
 }

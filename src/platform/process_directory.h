@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// The process's current drive and directory. Both throw Failure.
+// The process's current drive and directory, paths in FileNames' form.
+// Both throw Failure.
 
 // Makes the volume at `root` current. Linux has no current drive, so this
 // only checks that the volume can be read, as a drive that is not ready fails.

@@ -6,6 +6,8 @@
 
 // Starts programs. Nothing goes through a shell: no text given here is ever
 // interpreted. A started program runs on its own and is not waited for.
+// Programs, arguments and directories are in FileNames' form, so a file
+// name that is not UTF-8 reaches the program as its own bytes.
 class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;

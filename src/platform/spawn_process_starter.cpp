@@ -2,9 +2,9 @@
 #include "platform/spawn_process_starter.h"
 
 #include "platform/failure.h"
+#include "platform/file_names.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QDir>
 
 // GIO names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -17,8 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,15 +27,25 @@ namespace {
 
 Failure notFound(const QString& program)
 {
-    return {Failure::FileNotFound, QStringLiteral("File not found: %1")
-                                       .arg(program.isEmpty() ? QStringLiteral("\"\"") : program)};
+    return {Failure::FileNotFound,
+            QStringLiteral("File not found: %1")
+                .arg(program.isEmpty() ? QStringLiteral("\"\"") : FileNames::shown(program))};
+}
+
+bool isPlainFile(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileNames::toBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void checkWorkingDirectory(const QString& directory)
 {
     // Checked here, so that a missing directory is not taken for a missing program.
-    if (!directory.isEmpty() && !QFileInfo(directory).isDir())
-        throw Failure{Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(directory)};
+    struct stat info {};
+    if (!directory.isEmpty() &&
+        (::stat(FileNames::toBytes(directory).constData(), &info) != 0 || !S_ISDIR(info.st_mode)))
+        throw Failure{Failure::PathNotFound,
+                      QStringLiteral("Path not found: %1").arg(FileNames::shown(directory))};
 }
 
 // Throws the failure a GLib spawn error stands for.
@@ -67,15 +76,15 @@ void enterDirectory(gpointer data)
 void startDesktopEntry(const QString& path, const QString& workingDirectory)
 {
     std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> info(
-        g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()), g_object_unref);
+        g_desktop_app_info_new_from_filename(FileNames::toBytes(path).constData()), g_object_unref);
     if (!info)
         throw Failure{Failure::InvalidProcedureCall,
-                      QStringLiteral("Not a usable desktop entry: %1").arg(path)};
+                      QStringLiteral("Not a usable desktop entry: %1").arg(FileNames::shown(path))};
     // An entry that names its own directory keeps it.
     char* ownPath = g_desktop_app_info_get_string(info.get(), "Path");
     DesktopLaunch launch;
     if (!ownPath || !*ownPath)
-        launch.directory = QFile::encodeName(workingDirectory);
+        launch.directory = FileNames::toBytes(workingDirectory);
     g_free(ownPath);
     GError* error = nullptr;
     if (!g_desktop_app_info_launch_uris_as_manager(info.get(), nullptr, nullptr,
@@ -93,9 +102,9 @@ void spawn(const QString& program, const QStringList& arguments, const QString& 
         throw notFound(program);
     std::vector<QByteArray> words;
     words.reserve(std::size_t(arguments.size()) + 1);
-    words.push_back(QFile::encodeName(program));
+    words.push_back(FileNames::toBytes(program));
     for (const QString& argument : arguments)
-        words.push_back(QFile::encodeName(argument));
+        words.push_back(FileNames::toBytes(argument));
     std::vector<char*> argv;
     for (QByteArray& word : words)
         argv.push_back(word.data());
@@ -105,9 +114,12 @@ void spawn(const QString& program, const QStringList& arguments, const QString& 
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
-    const QByteArray directory = QFile::encodeName(workingDirectory);
+    const QByteArray directory = FileNames::toBytes(workingDirectory);
     if (!directory.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
+    // Only standard input, output and error: whatever else this process has
+    // open (pipes, sockets, the settings database) is none of the program's.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     // Its own session, so that it outlives us and our terminal, and signals
     // as a fresh program expects them, whatever this process blocks or ignores.
     posix_spawnattr_setflags(&attributes,
@@ -128,12 +140,11 @@ void spawn(const QString& program, const QStringList& arguments, const QString& 
         throw notFound(program);
     if (result != 0)
         throw Failure::fromErrno(result);
-    // Not waited for, but reaped when it ends so that it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    // Not waited for, but reaped when it ends so that it leaves no zombie:
+    // GLib's child watch, which Qt's event loop runs, reaps every child
+    // without a thread of its own.
+    g_child_watch_add(
+        pid, [](GPid ended, gint, gpointer) { g_spawn_close_pid(ended); }, nullptr);
 }
 
 } // namespace
@@ -145,14 +156,14 @@ void SpawnProcessStarter::start(const QString& target, const QString& workingDir
     // taken from the working directory. A relative path is read from the
     // working directory, as the child would read it.
     const bool isPath = target.contains(QLatin1Char('/'));
-    const QFileInfo file(QFileInfo(target).isAbsolute() || workingDirectory.isEmpty()
-                             ? target
-                             : workingDirectory + QLatin1Char('/') + target);
-    if (isPath && file.isFile()) {
+    const QString base = workingDirectory.isEmpty() ? QDir::currentPath() : workingDirectory;
+    const QString file =
+        QDir::cleanPath(QDir::isAbsolutePath(target) ? target : base + QLatin1Char('/') + target);
+    if (isPath && isPlainFile(file)) {
         if (target.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
-            startDesktopEntry(file.absoluteFilePath(), workingDirectory);
+            startDesktopEntry(file, workingDirectory);
         else
-            spawn(file.absoluteFilePath(), {}, workingDirectory);
+            spawn(file, {}, workingDirectory);
         return;
     }
     // Split as a shell splits words (quotes, backslashes), nothing more:
@@ -160,7 +171,7 @@ void SpawnProcessStarter::start(const QString& target, const QString& workingDir
     int count = 0;
     char** words = nullptr;
     GError* error = nullptr;
-    if (!g_shell_parse_argv(target.toUtf8().constData(), &count, &words, &error)) {
+    if (!g_shell_parse_argv(FileNames::toBytes(target).constData(), &count, &words, &error)) {
         const bool empty =
             error->domain == G_SHELL_ERROR && error->code == G_SHELL_ERROR_EMPTY_STRING;
         const QString message = QString::fromUtf8(error->message);
@@ -171,8 +182,8 @@ void SpawnProcessStarter::start(const QString& target, const QString& workingDir
     }
     QStringList arguments;
     for (int i = 1; i < count; ++i)
-        arguments << QString::fromUtf8(words[i]);
-    const QString program = QString::fromUtf8(words[0]);
+        arguments << FileNames::fromBytes(words[i]);
+    const QString program = FileNames::fromBytes(words[0]);
     g_strfreev(words);
     spawn(program, arguments, workingDirectory);
 }

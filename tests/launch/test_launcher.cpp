@@ -6,7 +6,9 @@
 #include "launch/launcher.h"
 #include "main_window_fixture.h"
 #include "panel_fixture.h"
+#include "platform/file_names.h"
 #include "platform/program_info.h"
+#include "platform/spawn_process_starter.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
@@ -15,6 +17,7 @@
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
 #include "store_faults.h"
+#include "test_desktop.h"
 #include "test_environment.h"
 #include "window/form1.h"
 
@@ -111,6 +114,7 @@ private slots:
     void otherKeysDoNothing();
     void editorIsHandedDegFiles_data();
     void editorIsHandedDegFiles();
+    void editorIsHandedTheFilesOwnBytes();
     void rootDirectoryKeepsOneSeparator();
     void nothingSelectedReportsOutOfRange();
     void programNotFoundShowsBothBoxes();
@@ -185,6 +189,32 @@ void TestLauncher::editorIsHandedDegFiles()
     QCOMPARE(start.program, std::optional(f.editor));
     QCOMPARE(start.arguments, handed ? QStringList{f.data + "/" + file} : QStringList());
     QCOMPARE(start.workingDirectory, f.data + "/");
+}
+
+void TestLauncher::editorIsHandedTheFilesOwnBytes()
+{
+    SpawnProcessStarter processes;
+    Fixture f;
+    TestDesktop desktop(f.env);
+    // The editor beside the program writes down the bytes it is given.
+    const QString editor = desktop.addRecorderProgram("program/DAReziv.exe");
+    const QByteArray directory = f.env.makeDirectoryBytes("data/d\xff\xfe");
+    const QByteArray file = f.env.writeFileBytes("data/d\xff\xfe/a\xff\xfe"
+                                                 "DEG.deg");
+    f.directories.setPath(FileNames::fromBytes(directory));
+    QCOMPARE(f.files.count(), 1);
+    f.files.setCurrentRow(0);
+    f.launcher = std::make_unique<Launcher>(
+        Launcher::Services{processes, f.messages, f.program},
+        Launcher::Widgets{f.applications, f.files},
+        [&f](int position) { return &f.entries.at(position - 1); }, f.language, f.workingDirectory);
+    f.select(2);
+    QTest::keyClick(&f.applications, Qt::Key_Enter);
+    const auto record = desktop.waitForProgramRecord(editor);
+    QVERIFY(record);
+    QCOMPARE(record->argumentBytes, QList<QByteArray>{file});
+    QCOMPARE(record->workingDirectoryBytes, directory);
+    QVERIFY(f.messages.messages.isEmpty());
 }
 
 void TestLauncher::rootDirectoryKeepsOneSeparator()

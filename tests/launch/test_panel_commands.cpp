@@ -6,6 +6,7 @@
 #include "launch/file_list.h"
 #include "launch/panel_commands.h"
 #include "main_window_fixture.h"
+#include "platform/file_names.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -89,6 +90,7 @@ private slots:
     void explorerFailuresAreReported();
     void rightButtonAlonePopsUp_data();
     void rightButtonAlonePopsUp();
+    void namesThatAreNotUtf8KeepTheirBytes();
     void refreshAndNavigationInTheMainWindow();
 };
 
@@ -201,6 +203,26 @@ void TestPanelCommands::rightButtonAlonePopsUp()
     QTest::mouseClick(f.directories.viewport(), button, {}, QPoint(20, 10));
     QCOMPARE(f.mnuHidden.isVisible(), popsUp);
     f.mnuHidden.hide();
+}
+
+void TestPanelCommands::namesThatAreNotUtf8KeepTheirBytes()
+{
+    Fixture f;
+    const QByteArray directory = f.env.makeDirectoryBytes("my data/d\xff\xfe");
+    const QByteArray file = f.env.writeFileBytes("my data/a\xff\xfe"
+                                                 "DEG.deg");
+    f.directories.setPath(f.data);
+    f.files.refresh();
+    f.desktop.editor = Editor;
+    f.desktop.manager = Files;
+    f.doubleClickFile(FileNames::fromBytes("a\xff\xfe"
+                                           "DEG.deg"));
+    QCOMPARE(f.desktop.opened.size(), 1);
+    QCOMPARE(FileNames::toBytes(f.desktop.opened.first().second), file);
+    f.directories.setCurrentRow(f.rowOf("d" + QString(2, QChar::ReplacementCharacter)));
+    f.commands->mnuLaunchExplorer_Click();
+    QCOMPARE(f.desktop.opened.size(), 2);
+    QCOMPARE(FileNames::toBytes(f.desktop.opened.last().second), directory);
 }
 
 void TestPanelCommands::refreshAndNavigationInTheMainWindow()

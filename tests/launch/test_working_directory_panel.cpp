@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "panel_fixture.h"
 #include "platform/failure.h"
+#include "platform/file_names.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <climits>
+#include <unistd.h>
 
 namespace {
 QStringList texts(const QListWidget& list)
@@ -32,6 +36,7 @@ private slots:
     void fileListMatchesPatternsWithoutCase();
     void panelFollowsTheDirectoryList();
     void unreadableDriveReturnsSilently();
+    void namesThatAreNotUtf8KeepTheirBytes();
 };
 
 void TestWorkingDirectoryPanel::directoryListShowsAncestorsThenSubdirectories()
@@ -183,6 +188,46 @@ void TestWorkingDirectoryPanel::unreadableDriveReturnsSilently()
     drives.setCurrentIndex(drives.findText(gone)); // as the user would pick it
     QCOMPARE(drives.drive(), env.root());
     QCOMPARE(directories.path(), data);
+}
+
+void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    env.makeDirectory("data/plain");
+    const QByteArray directory = env.makeDirectoryBytes("data/d\xff\xfe");
+    const QByteArray file = env.writeFileBytes("data/d\xff\xfe/a\xff\xfe"
+                                               "DEG.deg");
+    PanelFixture p(env);
+    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    files.setPattern("*.deg");
+    directories.resize(300, 400);
+    directories.show();
+    directories.setPath(data);
+    // Listed, with replacement characters for the bytes that are not UTF-8.
+    const QString shownName = "d" + QString(2, QChar::ReplacementCharacter);
+    const QList<QListWidgetItem*> found = directories.findItems(shownName, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(texts(directories).last(), QStringLiteral("plain"));
+    // Opened by double-click: the path is that very directory.
+    const QRect rect = directories.visualItemRect(found.first());
+    QTest::mouseClick(directories.viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(directories.viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(FileNames::toBytes(directories.path()), directory);
+    QCOMPARE(FileNames::toBytes(workingDirectory.chosen()), directory);
+    // Its data file is listed, shown with replacement characters, and
+    // named by its own bytes.
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(FileNames::toBytes(directories.path() + "/" + files.name(0)), file);
+    QCOMPARE(files.model()->index(0, 0).data().toString(),
+             "a" + QString(2, QChar::ReplacementCharacter) + "DEG.deg");
+    // Entering it makes it the process's directory. The store keeps text:
+    // the name as shown, which names no other directory.
+    workingDirectory.enter();
+    char current[PATH_MAX] = {};
+    QCOMPARE(QByteArray(::getcwd(current, sizeof current)), directory);
+    QCOMPARE(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir"),
+             FileNames::shown(directories.path()));
 }
 
 QTEST_MAIN(TestWorkingDirectoryPanel)

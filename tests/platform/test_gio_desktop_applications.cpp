@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "leaked_descriptor.h"
 #include "platform/failure.h"
+#include "platform/file_names.h"
 #include "platform/gio_desktop_applications.h"
 #include "test_desktop.h"
 #include "test_environment.h"
@@ -19,6 +21,7 @@ private slots:
     void openHandsOverTheFullPath_data();
     void openHandsOverTheFullPath();
     void missingProgramFailsAsNotFound();
+    void nameThatIsNotUtf8KeepsItsBytes();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -79,10 +82,14 @@ void TestGioDesktopApplications::openHandsOverTheFullPath()
     GioDesktopApplications desktop;
     const QString full = m_env->root() + "/" + path;
     QFile::remove(m_env->root() + "/records/" + id);
+    const LeakedDescriptor leaked;
     desktop.open({m_env->dataHome() + "/applications/" + id + ".desktop", {}}, full);
     const auto record = m_desktop->waitForRecord(id);
     QVERIFY(record);
     QCOMPARE(record->arguments, QStringList{full});
+    // GIO hands on standard input, output and error only (the listing adds one).
+    QVERIFY(!record->descriptors.contains(LeakedDescriptor::Number));
+    QVERIFY(record->descriptors.size() <= 4);
 }
 
 void TestGioDesktopApplications::missingProgramFailsAsNotFound()
@@ -94,6 +101,22 @@ void TestGioDesktopApplications::missingProgramFailsAsNotFound()
     } catch (const Failure& failure) {
         QCOMPARE(failure.number, Failure::FileNotFound);
     }
+}
+
+void TestGioDesktopApplications::nameThatIsNotUtf8KeepsItsBytes()
+{
+    GioDesktopApplications desktop;
+    const QByteArray file = m_env->writeFileBytes("my data/a\xff\xfe"
+                                                  "DEG.deg",
+                                                  QByteArray("\x00\x01\x02\xff", 4));
+    const QString path = FileNames::fromBytes(file);
+    const auto viewer = desktop.registeredFor(path);
+    QVERIFY(viewer);
+    QFile::remove(m_env->root() + "/records/viewer");
+    desktop.open(*viewer, path);
+    const auto record = m_desktop->waitForRecord("viewer");
+    QVERIFY(record);
+    QCOMPARE(record->argumentBytes, QList<QByteArray>{file});
 }
 
 QTEST_GUILESS_MAIN(TestGioDesktopApplications)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "leaked_descriptor.h"
 #include "platform/failure.h"
 #include "platform/spawn_process_starter.h"
 #include "test_desktop.h"
@@ -6,6 +7,58 @@
 
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// Whether a process has gone altogether: ended and reaped, not a zombie.
+bool isGone(qint64 pid)
+{
+    return !QFile::exists(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// Programs that stay running until killed; each writes its process id to
+// `started`. They are killed when this goes, whatever the test's outcome.
+struct StayingPrograms {
+    explicit StayingPrograms(TestEnvironment& env)
+        : started(env.root() + "/started"),
+          program(env.writeFile(
+              "bin/stay.sh", "#!/bin/sh\necho $$ >> '" + started.toUtf8() + "'\nexec sleep 300\n",
+              true))
+    {
+    }
+    ~StayingPrograms() { killAll(); }
+    [[nodiscard]] QList<qint64> pids() const
+    {
+        QFile file(started);
+        QList<qint64> result;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (!line.isEmpty())
+                    result << line.toLongLong();
+            }
+        }
+        return result;
+    }
+    void killAll() const
+    {
+        for (qint64 pid : pids())
+            ::kill(pid_t(pid), SIGKILL);
+    }
+
+    QString started;
+    QString program;
+};
+
+} // namespace
 
 class TestSpawnProcessStarter : public QObject {
     Q_OBJECT
@@ -19,6 +72,10 @@ private slots:
     void notExecutableCarriesItsOwnNumber();
     void missingWorkingDirectoryIsNotAMissingProgram();
     void desktopEntryStartsInTheWorkingDirectory();
+    void startedProgramHasOnlyStandardDescriptors_data();
+    void startedProgramHasOnlyStandardDescriptors();
+    void endedProgramsAreReaped();
+    void runningProgramsHoldNoThreadEach();
 };
 
 void TestSpawnProcessStarter::existingFileWithBlanksIsOneProgram()
@@ -143,6 +200,72 @@ void TestSpawnProcessStarter::desktopEntryStartsInTheWorkingDirectory()
     QVERIFY(record);
     QCOMPARE(record->arguments, QStringList{"--from-entry"});
     QCOMPARE(record->workingDirectory, work);
+}
+
+void TestSpawnProcessStarter::startedProgramHasOnlyStandardDescriptors_data()
+{
+    QTest::addColumn<bool>("desktopEntry");
+    QTest::newRow("program") << false;
+    QTest::newRow("desktop entry") << true;
+}
+
+void TestSpawnProcessStarter::startedProgramHasOnlyStandardDescriptors()
+{
+    QFETCH(bool, desktopEntry);
+    TestEnvironment env;
+    TestDesktop desktop(env);
+    const QString program = desktop.addRecorderProgram("bin/tool");
+    const QString target =
+        desktopEntry ? env.writeFile("tool.desktop", "[Desktop Entry]\nType=Application\nName="
+                                                     "Tool\nExec=" +
+                                                         program.toUtf8() + "\n")
+                     : program;
+    const LeakedDescriptor leaked;
+    QVERIFY(LeakedDescriptor::isOpen());
+    SpawnProcessStarter starter;
+    starter.start(target, env.root());
+    const auto record = desktop.waitForProgramRecord(program);
+    QVERIFY(record);
+    QVERIFY(!record->descriptors.contains(LeakedDescriptor::Number));
+    // 0, 1 and 2, and the one the listing opened to read the others.
+    QCOMPARE(record->descriptors.mid(0, 3), (QList<int>{0, 1, 2}));
+    QVERIFY2(record->descriptors.size() <= 4,
+             qPrintable(QString::number(record->descriptors.size())));
+}
+
+void TestSpawnProcessStarter::endedProgramsAreReaped()
+{
+    TestEnvironment env;
+    TestDesktop desktop(env);
+    const QString program = desktop.addRecorderProgram("bin/tool");
+    SpawnProcessStarter starter;
+    starter.start(program, env.root());
+    const auto record = desktop.waitForProgramRecord(program);
+    QVERIFY(record);
+    QVERIFY(record->pid > 0);
+    // A zombie keeps its entry in /proc until it is waited for.
+    QTRY_VERIFY(isGone(record->pid));
+}
+
+void TestSpawnProcessStarter::runningProgramsHoldNoThreadEach()
+{
+    TestEnvironment env;
+    StayingPrograms staying(env);
+    SpawnProcessStarter starter;
+    const int before = threadCount();
+    constexpr int Programs = 20;
+    for (int i = 0; i < Programs; ++i)
+        starter.startProgram(staying.program, {}, env.root());
+    QTRY_COMPARE(staying.pids().size(), Programs);
+    // GLib may start a helper thread of its own once; nothing more.
+    QVERIFY2(
+        threadCount() <= before + 2,
+        qPrintable(QStringLiteral("%1 threads before, %2 after").arg(before).arg(threadCount())));
+    // Killed, each is reaped.
+    const QList<qint64> pids = staying.pids();
+    staying.killAll();
+    for (qint64 pid : pids)
+        QTRY_VERIFY(isGone(pid));
 }
 
 QTEST_GUILESS_MAIN(TestSpawnProcessStarter)

@@ -1,22 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "test_desktop.h"
 
+#include "platform/file_names.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 namespace {
 
-// Writes one argument per line, then "cwd=" and the working directory; the
-// record file is renamed into place so a reader never sees half of it.
+// Writes one argument per line, then "cwd=" and the working directory,
+// "pid=" and the process id, and "fd=" for each descriptor it was started
+// with (as listed by ls, which adds its own listing's descriptor); the record
+// file is renamed into place so a reader never sees half of it.
 QByteArray recorderScript(const QString& recordPath)
 {
     return QByteArrayLiteral("#!/bin/sh\n"
                              "out='") +
            recordPath.toUtf8() +
            QByteArrayLiteral("'\n"
+                             "ls /proc/self/fd > \"$out.fds\"\n"
                              "{ for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; printf "
-                             "'cwd=%s\\n' \"$(pwd)\"; } > \"$out.tmp\"\n"
+                             "'cwd=%s\\n' \"$(pwd)\"; printf 'pid=%s\\n' \"$$\"; while read -r f; "
+                             "do printf 'fd=%s\\n' \"$f\"; done < \"$out.fds\"; } > \"$out.tmp\"\n"
+                             "rm -f \"$out.fds\"\n"
                              "mv \"$out.tmp\" \"$out\"\n");
 }
 
@@ -33,12 +40,19 @@ std::optional<TestDesktop::Record> readRecord(const QString& path, int timeoutMs
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     TestDesktop::Record record;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("arg=")))
-            record.arguments << line.mid(4);
-        else if (line.startsWith(QLatin1String("cwd=")))
-            record.workingDirectory = line.mid(4);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("arg=")) {
+            record.argumentBytes << line.mid(4);
+            record.arguments << FileNames::fromBytes(line.mid(4));
+        } else if (line.startsWith("cwd=")) {
+            record.workingDirectoryBytes = line.mid(4);
+            record.workingDirectory = FileNames::fromBytes(line.mid(4));
+        } else if (line.startsWith("pid=")) {
+            record.pid = line.mid(4).toLongLong();
+        } else if (line.startsWith("fd=")) {
+            record.descriptors << line.mid(3).toInt();
+        }
     }
     return record;
 }

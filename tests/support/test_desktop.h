@@ -7,7 +7,8 @@
 
 // A desktop that the test builds for itself inside a TestEnvironment:
 // desktop entries in $XDG_DATA_HOME/applications whose program is a small
-// script that writes down its arguments and working directory, and a
+// script that writes down its arguments, working directory, process id and
+// open descriptors, and a
 // mimeapps.list in $XDG_CONFIG_HOME that makes them the default for types.
 // GIO reads both, so the real desktop services can be tested against it.
 class TestDesktop {
@@ -23,7 +24,11 @@ public:
 
     struct Record {
         QStringList arguments;
+        QList<QByteArray> argumentBytes; // the same, as the program got them
         QString workingDirectory;
+        QByteArray workingDirectoryBytes;
+        qint64 pid = 0;
+        QList<int> descriptors; // open when it started, and one for listing them
     };
     // Waits up to `timeoutMs` for the entry's program to have run and returns
     // what it wrote down; none if it did not run.

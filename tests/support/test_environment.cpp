@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 TestEnvironment::TestEnvironment() : m_oldCurrent(QDir::currentPath())
 {
     QDir().mkpath(home());
@@ -55,5 +59,25 @@ QString TestEnvironment::writeFile(const QString& relative, const QByteArray& co
     if (executable)
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                             QFileDevice::ExeOther);
+    return path;
+}
+
+QByteArray TestEnvironment::makeDirectoryBytes(const QByteArray& relative) const
+{
+    const QByteArray path = QFile::encodeName(root()) + '/' + relative;
+    ::mkdir(path.constData(), 0700);
+    return path;
+}
+
+QByteArray TestEnvironment::writeFileBytes(const QByteArray& relative,
+                                           const QByteArray& contents) const
+{
+    const QByteArray path = QFile::encodeName(root()) + '/' + relative;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (::write(fd, contents.constData(), std::size_t(contents.size())) != contents.size())
+            qWarning("short write to %s", path.constData());
+        ::close(fd);
+    }
     return path;
 }

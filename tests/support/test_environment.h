@@ -34,6 +34,11 @@ public:
     QString writeFile(const QString& relative, const QByteArray& contents = {},
                       bool executable = false) const;
 
+    // As makeDirectory() and writeFile(), for a name given as bytes that
+    // need not be UTF-8 (the parent must exist); return the full path's bytes.
+    QByteArray makeDirectoryBytes(const QByteArray& relative) const;
+    QByteArray writeFileBytes(const QByteArray& relative, const QByteArray& contents = {}) const;
+
     // Sets a variable for the test's lifetime.
     void setVariable(const char* name, const QString& value);
 
