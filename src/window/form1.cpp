@@ -167,9 +167,9 @@ void Form1::reportReadError(const Failure& failure)
     // The store's own failure (PathFileAccessError: busy past the wait, input
     // or output) is the same for every value it was asked for: said once.
     if (failure.number == Failure::PathFileAccessError) {
-        if (m_storeFailureShown)
+        if (m_optionsUnread)
             return;
-        m_storeFailureShown = true;
+        m_optionsUnread = true;
     }
     m_services.messages.show(m_language.text(Text::ReadOptionsError), MessageBoxes::OkOnly);
 }
@@ -187,6 +187,7 @@ void Form1::MnuLang_Click(int index)
         return;
     }
     m_language.setBase(*base);
+    m_languageChosen = true;
     InitShell();
     UpdateCurrentHelp(m_help.currentHelpIndex());
 }
@@ -225,9 +226,15 @@ void Form1::MnuFileExit_Click()
     using namespace Persisted;
     SettingsStore& store = m_services.store;
     try {
-        write(store, LanguageCode, QString::number(m_language.base()));
-        m_workingDirectory.save();
-        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // Saving the defaults shown in place of options that could not be
+        // read would overwrite the user's own: then only a language chosen
+        // since is saved (a launch has saved its working directory itself).
+        if (!m_optionsUnread || m_languageChosen)
+            write(store, LanguageCode, QString::number(m_language.base()));
+        if (!m_optionsUnread)
+            m_workingDirectory.save();
+        if (!m_optionsUnread &&
+            !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
             const QRect frame = savedFrame();
             write(store, Top, storedText(outerTwips(frame.y(), m_requested.top)));
             write(store, Left, storedText(outerTwips(frame.x(), m_requested.left)));

@@ -120,7 +120,10 @@ private:
     bool m_canPlace = true;
     bool m_framePending = false;
     bool m_ended = false;
-    bool m_storeFailureShown = false;
+    // The store itself failed while the options were read (busy past the
+    // wait, input or output): what shows are defaults, not the user's values.
+    bool m_optionsUnread = false;
+    bool m_languageChosen = false; // through the Language menu, in this run
 
     // Selecting an entry chooses whose help F1 opens.
     void helpForRow(int row);

@@ -68,6 +68,7 @@ private slots:
     void exitWhileMaximisedKeepsGeometry();
     void closingSavesOnceAndEnds();
     void unreadableStoreIsReported();
+    void busyStoreIsReadAgainOnceFree_data();
     void busyStoreIsReadAgainOnceFree();
     void exitSaveFailureIsShown();
 };
@@ -388,10 +389,26 @@ void TestStartup::unreadableStoreIsReported()
     QCOMPARE(run.messages.messages.size(), 1);
 }
 
+void TestStartup::busyStoreIsReadAgainOnceFree_data()
+{
+    // The exit after a busy start saves a language chosen since, and never
+    // the defaults shown in place of the options it could not read.
+    QTest::addColumn<int>("menuIndex");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Dutch chosen") << 5 << "5000";
+    QTest::newRow("nothing chosen") << -1 << "3000";
+}
+
 void TestStartup::busyStoreIsReadAgainOnceFree()
 {
+    QFETCH(int, menuIndex);
+    QFETCH(QString, language);
     TestEnvironment env;
-    seed(env, {{"Language", "Code", "3000"}, {"DUROVOZ", "Height", "6000"}});
+    const QString start = env.makeDirectory("start");
+    QDir::setCurrent(start);
+    seed(env, {{"Language", "Code", "3000"},
+               {"DUROVOZ", "Height", "6000"},
+               {"DUROVOZ", "WorkingDir", "/"}});
     SettingsStore(env.settingsPath()).saveSetting("DUROVOZ", "Applications", "APP01", "1;a;a;a");
     StoreFaults faults;
     StoreLock lock(env.settingsPath());
@@ -409,11 +426,14 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
     // Once the lock is gone the store is read and written as usual.
     lock.release();
     QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));
-    run.window.MnuLang_Click(5);
+    if (menuIndex >= 0)
+        run.window.MnuLang_Click(menuIndex);
     run.window.MnuFileExit_Click();
     QCOMPARE(run.messages.messages.size(), 1);
-    QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "Language", "Code"),
-             QStringLiteral("5000"));
+    const SettingsStore after(env.settingsPath());
+    QCOMPARE(after.getSetting("DURovoz", "Language", "Code"), language);
+    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "Height"), QStringLiteral("6000"));
+    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "WorkingDir"), QStringLiteral("/"));
 }
 
 void TestStartup::exitSaveFailureIsShown()
