@@ -115,7 +115,7 @@ private:
     // The outer geometry asked for, in twips. It is given to the window once
     // the desktop has framed it, since only then is the frame's size known.
     // A stored value that cannot be read leaves the default in place.
-    OuterGeometry m_requested;
+    OuterGeometry m_requested = DefaultOuterGeometry;
     // Where the desktop places windows itself, only the size is given.
     bool m_canPlace = true;
     bool m_framePending = false;

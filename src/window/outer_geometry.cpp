@@ -47,7 +47,7 @@ OuterGeometry usableOuterGeometry(const OuterGeometry& requested, double dpi,
                                   const QList<ScreenArea>& screens, bool canPlace)
 {
     OuterGeometry usable = requested;
-    const OuterGeometry defaults;
+    const OuterGeometry defaults = DefaultOuterGeometry;
     int widest = screens.isEmpty() ? MaximumPixels : 0;
     int tallest = screens.isEmpty() ? MaximumPixels : 0;
     for (const ScreenArea& screen : screens) {

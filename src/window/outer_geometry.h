@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "window/form_layout.h"
+
 #include <QList>
 #include <QRect>
 
 // The window's outer geometry in twips, frame included, as it is stored.
-struct OuterGeometry {
-    float left = 0;
-    float top = 0;
-    float width = 6900;
-    float height = 5800;
-};
+using OuterGeometry = TwipsRect;
+// The design's outer geometry, which stands until the stored one is read.
+inline constexpr OuterGeometry DefaultOuterGeometry{0, 0, 6900, 5800};
 
 // A screen in device-independent pixels: the whole of it, and the part that
 // panels and docks leave to windows.
