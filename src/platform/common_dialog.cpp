@@ -2,6 +2,7 @@
 #include "platform/common_dialog.h"
 
 #include "platform/failure.h"
+#include "platform/file_names.h"
 
 void CommonDialog::ShowOpen()
 {
@@ -11,5 +12,7 @@ void CommonDialog::ShowOpen()
             throw Failure{Failure::CancelError, QStringLiteral("Cancel was selected.")};
         return;
     }
-    m_fileName = *chosen;
+    // Qt's dialog shows, and answers with, names that are not UTF-8 with
+    // replacement characters: the file chosen is the one on disk.
+    m_fileName = FileNames::onDisk(*chosen);
 }

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/file_names.h"
 
+#include <QStringList>
+
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
@@ -118,6 +124,37 @@ QByteArray toBytes(QStringView name)
     }
     bytes += name.sliced(runStart).toUtf8();
     return bytes;
+}
+
+QString onDisk(const QString& path)
+{
+    struct stat info {};
+    if (!path.contains(QChar::ReplacementCharacter) || !path.startsWith(QLatin1Char('/')) ||
+        ::lstat(toBytes(path).constData(), &info) == 0)
+        return path;
+    QByteArray found;
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        QByteArray entry = toBytes(name);
+        if (name.contains(QChar::ReplacementCharacter)) {
+            const std::unique_ptr<DIR, int (*)(DIR*)> dir(
+                ::opendir(found.isEmpty() ? "/" : found.constData()), ::closedir);
+            if (!dir)
+                return path;
+            int matches = 0;
+            while (const dirent* e = ::readdir(dir.get())) {
+                const QByteArrayView bytes(e->d_name);
+                if (shown(fromBytes(bytes)) == name) {
+                    entry = bytes.toByteArray();
+                    ++matches;
+                }
+            }
+            if (matches != 1)
+                return path;
+        }
+        found += '/' + entry;
+    }
+    return fromBytes(found);
 }
 
 QString shown(const QString& name)

@@ -21,5 +21,11 @@ namespace FileNames {
 [[nodiscard]] QByteArray toBytes(QStringView name);
 // `name` for the eye: each byte that is not UTF-8 shows as U+FFFD.
 [[nodiscard]] QString shown(const QString& name);
+// The file that the absolute `path`, as a listing showed it (U+FFFD for each
+// byte that is not UTF-8, as Qt's file dialog shows names), names on disk,
+// found name by name among its directories' own. A path that names a file as
+// it is, or whose shown name matches no entry or more than one, comes back
+// unchanged.
+[[nodiscard]] QString onDisk(const QString& path);
 
 } // namespace FileNames

@@ -2,6 +2,7 @@
 #include "shell/settings_store.h"
 
 #include "platform/failure.h"
+#include "platform/file_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,16 +42,19 @@ public:
     [[nodiscard]] bool ok() const { return m_rc == SQLITE_OK; }
     // The result of preparing it.
     [[nodiscard]] int rc() const { return m_rc; }
+    // Text goes in and comes out as FileNames carries it, so that a path
+    // whose name is not UTF-8 keeps its bytes; any other text is plain UTF-8.
     void bind(int index, const QString& text)
     {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        const QByteArray bytes = FileNames::toBytes(text);
+        sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     int step() { return sqlite3_step(m_stmt); }
     [[nodiscard]] QString column(int index) const
     {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                 sqlite3_column_bytes(m_stmt, index));
+        return FileNames::fromBytes(
+            QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                           sqlite3_column_bytes(m_stmt, index)));
     }
 
 private:

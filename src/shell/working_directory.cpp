@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/working_directory.h"
 
-#include "platform/file_names.h"
 #include "platform/process_directory.h"
 #include "platform/volumes.h"
 #include "shell/persisted_values.h"
@@ -12,18 +11,6 @@ QString withTrailingSeparator(const QString& directory)
 {
     return directory.endsWith(QDir::separator()) ? directory : directory + QDir::separator();
 }
-
-namespace {
-
-// The store keeps text. A name that is not UTF-8 cannot be kept as it is;
-// Qt would write each of its stray bytes as "?", which may name another
-// directory, so it is kept as shown, which names none.
-void saveChosen(SettingsStore& store, const QString& chosen)
-{
-    Persisted::write(store, Persisted::WorkingDir, FileNames::shown(chosen));
-}
-
-} // namespace
 
 QString WorkingDirectory::restore()
 {
@@ -38,7 +25,7 @@ void WorkingDirectory::enter()
     // found unusable at start was reported then and takes no writes: the
     // launch goes on without it, as the exit does.
     if (m_store.openError().isEmpty())
-        saveChosen(m_store, m_chosen);
+        Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
     m_path = withTrailingSeparator(m_chosen);
     changeDrive(m_volumes.volumeOf(m_path));
     changeDirectory(m_path);
@@ -46,5 +33,5 @@ void WorkingDirectory::enter()
 
 void WorkingDirectory::save()
 {
-    saveChosen(m_store, m_chosen);
+    Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
 }

@@ -5,6 +5,7 @@
 #include "language/language.h"
 #include "language/string_table.h"
 #include "main_window_fixture.h"
+#include "platform/file_names.h"
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
@@ -139,6 +140,7 @@ private slots:
     void dropAddsFilesAndDesktopEntries();
     void refusalsSpeakTheCurrentLanguage();
     void addedEntryLaunchesItsTarget();
+    void targetNotUtf8IsAddedAndStartedByItsBytes();
 };
 
 void TestCatalogueCommands::addAppendsUnderTheFirstFreeNumber()
@@ -552,6 +554,28 @@ void TestCatalogueCommands::addedEntryLaunchesItsTarget()
     QCOMPARE(run.processes.starts.size(), 2);
     QCOMPARE(run.processes.starts.at(0).target, QString("/opt/tools/viewer"));
     QCOMPARE(run.processes.starts.at(1).target, QString("/opt/a"));
+}
+
+void TestCatalogueCommands::targetNotUtf8IsAddedAndStartedByItsBytes()
+{
+    // Qt's dialog answers with replacement characters for the bytes that
+    // are not UTF-8; the program stored and started is the file on disk.
+    TestEnvironment env;
+    env.makeDirectory("tools");
+    const QByteArray program = env.writeFileBytes("tools/t\xff\xfe.sh", "#!/bin/sh\n");
+    const QString target = FileNames::fromBytes(program);
+    for (int start = 0; start < 2; ++start) { // added, then read again at the next start
+        Run run(env);
+        if (start == 0) {
+            run.dialog.answers = {FileNames::shown(target)};
+            run.window.ui().mnuSetAppl->trigger();
+            QVERIFY(run.messages.messages.isEmpty());
+        }
+        run.click(7);
+        QTest::keyClick(run.list(), Qt::Key_Return);
+        QCOMPARE(run.processes.starts.size(), 1);
+        QCOMPARE(FileNames::toBytes(run.processes.starts.at(0).target), program);
+    }
 }
 
 QTEST_MAIN(TestCatalogueCommands)

@@ -221,13 +221,12 @@ void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
     QCOMPARE(FileNames::toBytes(directories.path() + "/" + files.name(0)), file);
     QCOMPARE(files.model()->index(0, 0).data().toString(),
              "a" + QString(2, QChar::ReplacementCharacter) + "DEG.deg");
-    // Entering it makes it the process's directory. The store keeps text:
-    // the name as shown, which names no other directory.
+    // Entering it makes it the process's directory, and the store keeps its
+    // bytes for the next start.
     workingDirectory.enter();
     char current[PATH_MAX] = {};
     QCOMPARE(QByteArray(::getcwd(current, sizeof current)), directory);
-    QCOMPARE(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir"),
-             FileNames::shown(directories.path()));
+    QCOMPARE(FileNames::toBytes(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir")), directory);
 }
 
 QTEST_MAIN(TestWorkingDirectoryPanel)

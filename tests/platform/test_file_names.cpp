@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/file_names.h"
+#include "test_environment.h"
 
 #include <QTest>
 
@@ -8,6 +9,8 @@ class TestFileNames : public QObject {
 private slots:
     void bytesComeBackUnchanged_data();
     void bytesComeBackUnchanged();
+    void shownPathsFindTheFileOnDisk_data();
+    void shownPathsFindTheFileOnDisk();
 };
 
 void TestFileNames::bytesComeBackUnchanged_data()
@@ -45,6 +48,37 @@ void TestFileNames::bytesComeBackUnchanged()
     QCOMPARE(FileNames::shown(name), shown);
     // A valid name is the very string Qt makes of it.
     QCOMPARE(name == QString::fromUtf8(bytes), utf8);
+}
+
+void TestFileNames::shownPathsFindTheFileOnDisk_data()
+{
+    // A path below the test's root as Qt's file dialog answers it, and the
+    // bytes it should come back as (none: unchanged).
+    QTest::addColumn<QString>("shownPath");
+    QTest::addColumn<QByteArray>("onDisk");
+    const QString r(QChar::ReplacementCharacter);
+    QTest::newRow("file in a directory, both not UTF-8")
+        << "/d" + r + "/a" + r + r + ".sh" << QByteArray("/d\xfe/a\xff\xfe.sh");
+    QTest::newRow("a replacement character that is one") << "/r" + r << QByteArray();
+    QTest::newRow("two names that show alike") << "/x" + r << QByteArray();
+    QTest::newRow("nothing of that name") << "/n" + r << QByteArray();
+    QTest::newRow("UTF-8 throughout") << QStringLiteral("/plain") << QByteArray();
+}
+
+void TestFileNames::shownPathsFindTheFileOnDisk()
+{
+    QFETCH(QString, shownPath);
+    QFETCH(QByteArray, onDisk);
+    TestEnvironment env;
+    env.makeDirectoryBytes("d\xfe");
+    env.writeFileBytes("d\xfe/a\xff\xfe.sh");
+    env.writeFileBytes("r\xef\xbf\xbd");
+    env.writeFileBytes("x\xff");
+    env.writeFileBytes("x\xfe");
+    const QString path = env.root() + shownPath;
+    const QString expected =
+        onDisk.isEmpty() ? path : FileNames::fromBytes(FileNames::toBytes(env.root()) + onDisk);
+    QCOMPARE(FileNames::onDisk(path), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileNames)

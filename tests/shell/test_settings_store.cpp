@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/failure.h"
+#include "platform/file_names.h"
 #include "shell/persisted_values.h"
 #include "shell/settings_store.h"
 #include "store_faults.h"
@@ -48,6 +49,7 @@ private slots:
     void busyStoreFailsReadsAndIsOpenedAgainWhenFree();
     void applicationKeys_data();
     void applicationKeys();
+    void namesThatAreNotUtf8KeepTheirBytes();
 };
 
 void TestSettingsStore::missingValuesGiveTheDefault()
@@ -281,6 +283,18 @@ void TestSettingsStore::applicationKeys()
     QFETCH(int, number);
     QFETCH(QString, key);
     QCOMPARE(Persisted::applicationKey(number), key);
+}
+
+void TestSettingsStore::namesThatAreNotUtf8KeepTheirBytes()
+{
+    // A path is stored with its own bytes, so the next run finds that very file.
+    TestEnvironment env;
+    const QString path = FileNames::fromBytes("/data/d\xff\xfe/a.sh");
+    SettingsStore(env.settingsPath()).saveSetting("DURovoz", "DUROVOZ", "WorkingDir", path);
+    const QString read =
+        SettingsStore(env.settingsPath()).getSetting("DURovoz", "DUROVOZ", "WorkingDir");
+    QCOMPARE(FileNames::toBytes(read), QByteArray("/data/d\xff\xfe/a.sh"));
+    QCOMPARE(read, path);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
