@@ -26,6 +26,13 @@ QString ApplicationRecord::format(const ApplicationEntry& entry)
            Separator + entry.Icon;
 }
 
+QString ApplicationRecord::withField(const QString& value, Field field, const QString& text)
+{
+    QStringList parts = value.split(Separator);
+    parts[qsizetype(field)] = text;
+    return parts.join(Separator);
+}
+
 bool ApplicationRecord::canHold(const QString& field)
 {
     return !field.contains(Separator);

@@ -16,6 +16,12 @@ inline constexpr QChar Separator = QLatin1Char(';');
 [[nodiscard]] ApplicationEntry parse(const QString& value);
 // The value that stores `entry`; the number in plain decimal.
 [[nodiscard]] QString format(const ApplicationEntry& entry);
+// The fields that an edit changes, by their part in the stored value.
+enum class Field { Target = 1, Name = 2, Icon = 3 };
+// `value` with one field replaced by `text`; every other part, the number's
+// own spelling and any part after the fourth included, is kept as it is.
+// `value` is a record that parse() reads.
+[[nodiscard]] QString withField(const QString& value, Field field, const QString& text);
 // Whether a field can be stored and read back unchanged.
 [[nodiscard]] bool canHold(const QString& field);
 // The store key of the record numbered `number`: "APP" and at least two digits.

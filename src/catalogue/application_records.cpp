@@ -4,32 +4,32 @@
 #include "catalogue/application_record.h"
 #include "shell/persisted_values.h"
 
-QStringList ApplicationRecords::values() const
+QList<std::pair<QString, QString>> ApplicationRecords::pairs() const
 {
-    QStringList result;
-    const SettingsStore::Pairs pairs = Persisted::readAll(m_store, Persisted::Applications);
-    result.reserve(pairs.size());
-    for (const auto& pair : pairs)
-        result << pair.second;
-    return result;
+    return Persisted::readAll(m_store, Persisted::Applications);
 }
 
-std::optional<qint16> ApplicationRecords::firstFreeNumber() const
+std::optional<ApplicationEntry> ApplicationRecords::add(ApplicationEntry entry)
 {
-    for (int i = 1; i <= HighestNumber; ++i) {
-        if (Persisted::read(m_store, Persisted::Applications, ApplicationRecord::key(i)).isEmpty())
-            return qint16(i);
-    }
-    return std::nullopt;
+    const auto number =
+        Persisted::claimFirstFree(m_store, Persisted::Applications, HighestNumber, [&](int n) {
+            entry.Number = qint16(n);
+            return ApplicationRecord::format(entry);
+        });
+    if (!number)
+        return std::nullopt;
+    entry.Number = qint16(*number);
+    entry.Key = ApplicationRecord::key(*number);
+    entry.Stored = ApplicationRecord::format(entry);
+    return entry;
 }
 
-void ApplicationRecords::write(const ApplicationEntry& entry)
+bool ApplicationRecords::replace(const ApplicationEntry& entry, const QString& value)
 {
-    Persisted::write(m_store, Persisted::Applications, ApplicationRecord::key(entry.Number),
-                     ApplicationRecord::format(entry));
+    return Persisted::replaceIf(m_store, Persisted::Applications, entry.Key, entry.Stored, value);
 }
 
-void ApplicationRecords::remove(int number)
+bool ApplicationRecords::remove(const ApplicationEntry& entry)
 {
-    Persisted::remove(m_store, Persisted::Applications, ApplicationRecord::key(number));
+    return Persisted::removeIf(m_store, Persisted::Applications, entry.Key, entry.Stored);
 }

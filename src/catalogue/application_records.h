@@ -7,28 +7,35 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class SettingsStore;
 
 // The custom applications' records in the settings store, one key per
-// application ("APP" + its number). The key of a record is always formed
-// from the entry's own number, never from its place in the list.
+// application ("APP" + its number). A new record takes the first free
+// number; an existing one is written and deleted under the key it was read
+// from, and only while it still holds what was read, so that another copy
+// of the program changing the store meanwhile loses nothing.
 class ApplicationRecords {
 public:
     static constexpr int HighestNumber = 1000;
 
     explicit ApplicationRecords(SettingsStore& store) : m_store(store) {}
 
-    // The stored values in the store's order (keys are not used). Throws
-    // Failure when the store cannot be read now.
-    [[nodiscard]] QStringList values() const;
-    // The first number from 1 to 1000 whose key is absent or empty; none when
-    // all are taken. Throws Failure when the store cannot be read now.
-    [[nodiscard]] std::optional<qint16> firstFreeNumber() const;
-    // Writes the whole record under the entry's own key. Throws Failure.
-    void write(const ApplicationEntry& entry);
-    // Deletes the record numbered `number`. Throws Failure.
-    void remove(int number);
+    // Every key and stored value in the store's order. Throws Failure when
+    // the store cannot be read now.
+    [[nodiscard]] QList<std::pair<QString, QString>> pairs() const;
+    // Stores `entry` under the first number from 1 to 1000 whose key is
+    // absent or empty, found and taken in one transaction; the entry as
+    // stored (Number, Key and Stored filled in), or none when every number
+    // is taken and nothing was written. Throws Failure.
+    [[nodiscard]] std::optional<ApplicationEntry> add(ApplicationEntry entry);
+    // Writes `value` under the entry's Key while the record there is still
+    // the entry's Stored value; whether it was written. Throws Failure.
+    [[nodiscard]] bool replace(const ApplicationEntry& entry, const QString& value);
+    // Deletes the record under the entry's Key while it is still the entry's
+    // Stored value; whether it was deleted. Throws Failure.
+    [[nodiscard]] bool remove(const ApplicationEntry& entry);
 
 private:
     SettingsStore& m_store;

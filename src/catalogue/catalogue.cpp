@@ -112,8 +112,8 @@ void Catalogue::rebuildOnce()
         addItem(tool.Name, addImage(builtinPicture(i, tool)), false);
     }
 
-    const QStringList values = m_records.values();
-    for (const QString& value : values) {
+    const QList<std::pair<QString, QString>> records = m_records.pairs();
+    for (const auto& [key, value] : records) {
         ApplicationEntry entry;
         try {
             entry = ApplicationRecord::parse(value);
@@ -122,6 +122,8 @@ void Catalogue::rebuildOnce()
             // records after it are still listed.
             continue;
         }
+        entry.Key = key;
+        entry.Stored = value;
         const QPixmap picture = m_icons.ExtractIcon(entry.Icon, m_background);
         m_customApplications.append(entry);
         addItem(entry.Name, addImage(picture), true);
@@ -191,17 +193,22 @@ void Catalogue::appendCustom(const ApplicationEntry& entry)
     addItem(entry.Name, addImage(picture), true);
 }
 
-void Catalogue::setTarget(int position, const QString& target)
-{
-    if (isCustom(position) && entryAt(position))
-        m_customApplications[position - BuiltinCount - 1].Target = target;
-}
-
-void Catalogue::setName(int position, const QString& name)
+void Catalogue::setTarget(int position, const QString& target, const QString& stored)
 {
     if (!isCustom(position) || !entryAt(position))
         return;
-    m_customApplications[position - BuiltinCount - 1].Name = name;
+    ApplicationEntry& entry = m_customApplications[position - BuiltinCount - 1];
+    entry.Target = target;
+    entry.Stored = stored;
+}
+
+void Catalogue::setName(int position, const QString& name, const QString& stored)
+{
+    if (!isCustom(position) || !entryAt(position))
+        return;
+    ApplicationEntry& entry = m_customApplications[position - BuiltinCount - 1];
+    entry.Name = name;
+    entry.Stored = stored;
     if (QListWidgetItem* item = m_list.item(position - 1); item && item->text() != name)
         item->setText(name);
 }

@@ -61,9 +61,10 @@ public:
     // Appends a custom entry whose record is already stored: its image
     // and its item go last in the list.
     void appendCustom(const ApplicationEntry& entry);
-    // Gives the custom entry at `position` a new target or name.
-    void setTarget(int position, const QString& target);
-    void setName(int position, const QString& name);
+    // Gives the custom entry at `position` a new target or name, now stored
+    // as `stored`.
+    void setTarget(int position, const QString& target, const QString& stored);
+    void setName(int position, const QString& name, const QString& stored);
 
     [[nodiscard]] QListWidget& list() const { return m_list; }
     [[nodiscard]] ApplicationRecords& records() { return m_records; }

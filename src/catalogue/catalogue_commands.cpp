@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -112,14 +113,27 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
                                 MessageBoxes::Exclamation);
         return true;
     }
-    ApplicationEntry renamed = *catalogue.entryAt(position);
-    renamed.Name = newString;
+    const ApplicationEntry entry = *catalogue.entryAt(position);
+    const QString value =
+        ApplicationRecord::withField(entry.Stored, ApplicationRecord::Field::Name, newString);
+    // The item keeps its text unless the record was written. The user is
+    // told once the edit has ended, and the list, which cannot be rebuilt
+    // under the edit, is rebuilt then.
+    bool written = false;
     try {
-        catalogue.records().write(renamed);
-    } catch (const Failure&) {
+        written = catalogue.records().replace(entry, value);
+    } catch (const Failure& failure) {
+        QTimer::singleShot(0, this,
+                           [this, description = failure.description] { showFailure(description); });
         return true;
     }
-    catalogue.setName(position, newString);
+    if (!written) {
+        QTimer::singleShot(0, this, [this] {
+            m_context.catalogue.whenIdle([this] { reportChangedElsewhere(); });
+        });
+        return true;
+    }
+    catalogue.setName(position, newString, value);
     return false;
 }
 
@@ -188,27 +202,28 @@ bool CatalogueCommands::addEntry(const QString& name, const QString& target, con
         return false;
     }
     Catalogue& catalogue = m_context.catalogue;
-    std::optional<qint16> number;
+    ApplicationEntry entry;
+    entry.Name = name;
+    entry.Target = target;
+    entry.Icon = icon;
+    // The number is looked up and taken in one step, so that another copy
+    // of the program adding at the same time cannot take it too.
+    std::optional<ApplicationEntry> added;
     try {
-        number = catalogue.records().firstFreeNumber();
+        added = catalogue.records().add(entry);
     } catch (const Failure& failure) {
-        // A number that could not be looked up is not free: taking it could
-        // overwrite an application.
         showFailure(failure.description);
         return false;
     }
-    if (!number) {
+    if (!added) {
         // Every number is taken; overwriting one would lose an application.
         m_context.messages.show(m_context.language.text(Text::AllNumbersTaken),
                                 MessageBoxes::Exclamation);
         return false;
     }
-    const ApplicationEntry entry{name, target, icon, *number};
-    if (!store(entry))
-        return false;
     // Listed only once stored, so that the list never shows an entry the
     // next start would not find.
-    catalogue.appendCustom(entry);
+    catalogue.appendCustom(*added);
     return true;
 }
 
@@ -221,8 +236,8 @@ void CatalogueCommands::changeIcon(int position)
     const QString path = chooseFile(IconFilter, nullptr);
     if (path.isEmpty() || refuseSeparator(path))
         return;
-    entry.Icon = path;
-    if (!store(entry))
+    if (!store(entry,
+               ApplicationRecord::withField(entry.Stored, ApplicationRecord::Field::Icon, path)))
         return;
     rebuild();
 }
@@ -236,13 +251,14 @@ void CatalogueCommands::changeTarget(int position)
     const QString path = chooseFile(ApplicationsFilter, &entry.Target);
     if (path.isEmpty() || refuseSeparator(path))
         return;
-    entry.Target = path;
-    if (!store(entry))
+    const QString value =
+        ApplicationRecord::withField(entry.Stored, ApplicationRecord::Field::Target, path);
+    if (!store(entry, value))
         return;
     // The dialog ran an event loop: change the entry only if it is still there.
     const ApplicationEntry* now = m_context.catalogue.entryAt(position);
-    if (now && now->Number == entry.Number)
-        m_context.catalogue.setTarget(position, path);
+    if (now && now->Key == entry.Key && now->Stored == entry.Stored)
+        m_context.catalogue.setTarget(position, path, value);
 }
 
 void CatalogueCommands::rename(int position)
@@ -257,14 +273,18 @@ void CatalogueCommands::remove(int position)
     const ApplicationEntry* selected = selectedCustom(position);
     if (!selected)
         return;
-    const int number = selected->Number;
+    const ApplicationEntry entry = *selected;
+    bool removed = false;
     try {
-        m_context.catalogue.records().remove(number);
+        removed = m_context.catalogue.records().remove(entry);
     } catch (const Failure& failure) {
         showFailure(failure.description);
         return;
     }
-    rebuild();
+    if (removed)
+        rebuild();
+    else
+        reportChangedElsewhere();
     m_context.catalogue.list().clearSelection();
     setCommandsEnabled(false);
 }
@@ -278,15 +298,25 @@ void CatalogueCommands::rebuild()
     }
 }
 
-bool CatalogueCommands::store(const ApplicationEntry& entry)
+bool CatalogueCommands::store(const ApplicationEntry& entry, const QString& value)
 {
+    bool written = false;
     try {
-        m_context.catalogue.records().write(entry);
-        return true;
+        written = m_context.catalogue.records().replace(entry, value);
     } catch (const Failure& failure) {
         showFailure(failure.description);
         return false;
     }
+    if (!written)
+        reportChangedElsewhere();
+    return written;
+}
+
+void CatalogueCommands::reportChangedElsewhere()
+{
+    m_context.messages.show(m_context.language.text(Text::RecordChangedElsewhere),
+                            MessageBoxes::Exclamation);
+    rebuild();
 }
 
 QString CatalogueCommands::chooseFile(const QString& filter, const QString* preset)

@@ -57,8 +57,12 @@ private:
     // Stores a new custom entry under the first free number and lists it.
     // Returns false, after telling the user, when it cannot be stored.
     bool addEntry(const QString& name, const QString& target, const QString& icon);
-    // Writes the entry's record; false, after telling the user why, when it cannot.
-    bool store(const ApplicationEntry& entry);
+    // Writes `value` under the entry's key if the record there is still the
+    // one listed; false, after telling the user why, when it was not written.
+    bool store(const ApplicationEntry& entry, const QString& value);
+    // Tells the user that the record listed has changed in the store
+    // meanwhile, and lists what the store holds.
+    void reportChangedElsewhere();
     // Lists the store's entries again; tells the user when they cannot be read.
     void rebuild();
     // The chosen file, or empty text when the user cancelled or chose none.

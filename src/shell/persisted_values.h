@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // Every value the program keeps, with its section, key and default. The
 // store compares names without regard to case, so one spelling serves all.
 struct PersistedValue {
@@ -92,5 +95,35 @@ inline void write(SettingsStore& store, const PersistedSection& records, const Q
 inline void remove(SettingsStore& store, const PersistedSection& records, const QString& key)
 {
     store.deleteSetting(QLatin1String(Application), QLatin1String(records.section), key);
+}
+
+// Replaces the record under `key` only while it is still `expected`; whether
+// it was replaced. Throws Failure.
+[[nodiscard]] inline bool replaceIf(SettingsStore& store, const PersistedSection& records,
+                                    const QString& key, const QString& expected,
+                                    const QString& text)
+{
+    return store.replaceIf(QLatin1String(Application), QLatin1String(records.section), key,
+                           expected, text);
+}
+
+// Deletes the record under `key` only while it is still `expected`; whether
+// it was deleted. Throws Failure.
+[[nodiscard]] inline bool removeIf(SettingsStore& store, const PersistedSection& records,
+                                   const QString& key, const QString& expected)
+{
+    return store.removeIf(QLatin1String(Application), QLatin1String(records.section), key,
+                          expected);
+}
+
+// Stores `textOf(n)` under applicationKey(n) for the first n from 1 to
+// `highest` whose record is absent or empty; that n, or none when all are
+// taken. Throws Failure.
+[[nodiscard]] inline std::optional<int> claimFirstFree(SettingsStore& store,
+                                                       const PersistedSection& records, int highest,
+                                                       const std::function<QString(int)>& textOf)
+{
+    return store.claimFirstFree(QLatin1String(Application), QLatin1String(records.section), 1,
+                                highest, applicationKey, textOf);
 }
 } // namespace Persisted

@@ -50,6 +50,8 @@ public:
         sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     int step() { return sqlite3_step(m_stmt); }
+    // Makes it ready to run again with new bindings.
+    void reset() { sqlite3_reset(m_stmt); }
     [[nodiscard]] QString column(int index) const
     {
         return FileNames::fromBytes(
@@ -105,6 +107,32 @@ std::optional<QString> makePrivateFolders(const QString& folder)
     }
     return std::nullopt;
 }
+
+// A write transaction taken with `BEGIN IMMEDIATE`, so that what is read
+// in it cannot change before it commits; rolled back however the scope is
+// left without commit().
+class WriteTransaction {
+public:
+    explicit WriteTransaction(sqlite3* db) : m_db(db)
+    {
+        m_rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteTransaction()
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    // The result of beginning it.
+    [[nodiscard]] int rc() const { return m_rc; }
+    int commit() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_db;
+    int m_rc;
+};
 
 // Removes a file under construction however its creation ends.
 struct TemporaryFile {
@@ -364,4 +392,137 @@ SettingsStore::Pairs SettingsStore::getAllSettings(const QString& app, const QSt
     if (rc != SQLITE_DONE)
         failRead(errorOf(m_db));
     return pairs;
+}
+
+bool SettingsStore::openExistingForWriting()
+{
+    if (!m_openError.isEmpty())
+        failWrite(m_openError);
+    if (const auto problem = openExisting(Access::Write))
+        failWrite(problem->why);
+    if (!m_db)
+        return false;
+    waitFor(Access::Write);
+    return true;
+}
+
+bool SettingsStore::replaceIf(const QString& app, const QString& section, const QString& key,
+                              const QString& expected, const QString& value)
+{
+    // No store, no value to replace: nothing is created for it.
+    if (!openExistingForWriting())
+        return false;
+    WriteTransaction transaction(m_db);
+    noteOutcome(transaction.rc());
+    if (transaction.rc() != SQLITE_OK)
+        failWrite(errorOf(m_db));
+    // The value compares byte for byte: any change made meanwhile counts.
+    Statement update(m_db, "UPDATE settings SET value = ?5"
+                           " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4");
+    if (!update.ok()) {
+        noteOutcome(update.rc());
+        failWrite(errorOf(m_db));
+    }
+    update.bind(1, app);
+    update.bind(2, section);
+    update.bind(3, key);
+    update.bind(4, expected);
+    update.bind(5, value);
+    int rc = update.step();
+    noteOutcome(rc);
+    if (rc != SQLITE_DONE)
+        failWrite(errorOf(m_db));
+    const bool replaced = sqlite3_changes(m_db) > 0;
+    rc = transaction.commit();
+    noteOutcome(rc);
+    if (rc != SQLITE_OK)
+        failWrite(errorOf(m_db));
+    return replaced;
+}
+
+bool SettingsStore::removeIf(const QString& app, const QString& section, const QString& key,
+                             const QString& expected)
+{
+    if (!openExistingForWriting())
+        return false;
+    WriteTransaction transaction(m_db);
+    noteOutcome(transaction.rc());
+    if (transaction.rc() != SQLITE_OK)
+        failWrite(errorOf(m_db));
+    Statement remove(m_db, "DELETE FROM settings"
+                           " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4");
+    if (!remove.ok()) {
+        noteOutcome(remove.rc());
+        failWrite(errorOf(m_db));
+    }
+    remove.bind(1, app);
+    remove.bind(2, section);
+    remove.bind(3, key);
+    remove.bind(4, expected);
+    int rc = remove.step();
+    noteOutcome(rc);
+    if (rc != SQLITE_DONE)
+        failWrite(errorOf(m_db));
+    const bool removed = sqlite3_changes(m_db) > 0;
+    rc = transaction.commit();
+    noteOutcome(rc);
+    if (rc != SQLITE_OK)
+        failWrite(errorOf(m_db));
+    return removed;
+}
+
+std::optional<int> SettingsStore::claimFirstFree(const QString& app, const QString& section,
+                                                 int first, int last,
+                                                 const std::function<QString(int)>& keyOf,
+                                                 const std::function<QString(int)>& valueOf)
+{
+    openForWriting();
+    // Taken before the first look-up: another copy of the program cannot
+    // claim the same key between the look-up and the write.
+    WriteTransaction transaction(m_db);
+    noteOutcome(transaction.rc());
+    if (transaction.rc() != SQLITE_OK)
+        failWrite(errorOf(m_db));
+    Statement query(m_db,
+                    "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
+    if (!query.ok()) {
+        noteOutcome(query.rc());
+        failWrite(errorOf(m_db));
+    }
+    query.bind(1, app);
+    query.bind(2, section);
+    std::optional<int> claimed;
+    for (int n = first; n <= last && !claimed; ++n) {
+        query.reset();
+        query.bind(3, keyOf(n));
+        const int rc = query.step();
+        noteOutcome(rc);
+        if (rc == SQLITE_DONE || (rc == SQLITE_ROW && query.column(0).isEmpty()))
+            claimed = n;
+        else if (rc != SQLITE_ROW)
+            failWrite(errorOf(m_db));
+    }
+    query.reset();
+    if (claimed) {
+        Statement upsert(m_db,
+                         "INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+                         " ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value");
+        if (!upsert.ok()) {
+            noteOutcome(upsert.rc());
+            failWrite(errorOf(m_db));
+        }
+        upsert.bind(1, app);
+        upsert.bind(2, section);
+        upsert.bind(3, keyOf(*claimed));
+        upsert.bind(4, valueOf(*claimed));
+        const int rc = upsert.step();
+        noteOutcome(rc);
+        if (rc != SQLITE_DONE)
+            failWrite(errorOf(m_db));
+    }
+    const int rc = transaction.commit();
+    noteOutcome(rc);
+    if (rc != SQLITE_OK)
+        failWrite(errorOf(m_db));
+    return claimed;
 }

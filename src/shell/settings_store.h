@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -55,6 +56,26 @@ public:
     // the section holds no keys. Throws Failure when the store cannot be read now.
     [[nodiscard]] Pairs getAllSettings(const QString& app, const QString& section) const;
 
+    // Writes that depend on what was read, checked in the same transaction,
+    // so that another copy of the program writing meanwhile is never
+    // overwritten. Each throws Failure as the other writes do; a value that
+    // is not the one expected is an answer, not a failure.
+    //
+    // Replaces the value under `key` only while it is still `expected`;
+    // whether it was replaced.
+    [[nodiscard]] bool replaceIf(const QString& app, const QString& section, const QString& key,
+                                 const QString& expected, const QString& value);
+    // Removes the key only while its value is still `expected`; whether it was removed.
+    [[nodiscard]] bool removeIf(const QString& app, const QString& section, const QString& key,
+                                const QString& expected);
+    // Stores `valueOf(n)` under `keyOf(n)` for the first n from `first` to
+    // `last` whose key is absent or holds empty text; that n, or none when
+    // every key is taken (nothing is written then).
+    [[nodiscard]] std::optional<int> claimFirstFree(const QString& app, const QString& section,
+                                                    int first, int last,
+                                                    const std::function<QString(int)>& keyOf,
+                                                    const std::function<QString(int)>& valueOf);
+
 private:
     enum class Access { Read, Write };
     // Why the file could not be opened; `lasting` when it is not a store at
@@ -67,6 +88,8 @@ private:
     [[nodiscard]] std::optional<OpenProblem> openExisting(Access access) const;
     [[nodiscard]] bool openForReading() const;
     void openForWriting();
+    // Opens the store for a write that needs an existing file; false when there is none.
+    [[nodiscard]] bool openExistingForWriting();
     void create();
     void waitFor(Access access) const;
     void noteOutcome(int rc) const;

@@ -5,14 +5,32 @@
 #include "shell/settings_store.h"
 #include "test_environment.h"
 
+#include <QProcess>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(ApplicationEntry)
 
 namespace {
 ApplicationEntry entry(const char* name, const char* target, const char* icon, qint16 number)
 {
-    return {QString::fromUtf8(name), QString::fromUtf8(target), QString::fromUtf8(icon), number};
+    ApplicationEntry result;
+    result.Name = QString::fromUtf8(name);
+    result.Target = QString::fromUtf8(target);
+    result.Icon = QString::fromUtf8(icon);
+    result.Number = number;
+    return result;
+}
+
+// The entry as the list reads it from the store.
+ApplicationEntry listed(const QString& key, const QString& value)
+{
+    ApplicationEntry result = ApplicationRecord::parse(value);
+    result.Key = key;
+    result.Stored = value;
+    return result;
 }
 
 void seed(SettingsStore& store, const QList<std::pair<QString, QString>>& records)
@@ -34,12 +52,16 @@ private slots:
     void key_data();
     void key();
     void separatorCannotBeHeld();
+    void withFieldKeepsTheRest_data();
+    void withFieldKeepsTheRest();
 
-    void firstFreeNumber_data();
-    void firstFreeNumber();
+    void addTakesTheFirstFreeNumber_data();
+    void addTakesTheFirstFreeNumber();
     void noFreeNumberAmongAThousand();
-    void writeUsesTheEntrysOwnNumber();
-    void valuesComeInStoreOrder();
+    void editsAddressTheKeyReadFrom_data();
+    void editsAddressTheKeyReadFrom();
+    void pairsComeInStoreOrder();
+    void twoProgramsAddingAtOnceKeepEveryApplication();
 };
 
 void TestApplicationRecord::parse_data()
@@ -125,7 +147,34 @@ void TestApplicationRecord::separatorCannotBeHeld()
     QVERIFY(!ApplicationRecord::canHold("A;B"));
 }
 
-void TestApplicationRecord::firstFreeNumber_data()
+void TestApplicationRecord::withFieldKeepsTheRest_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("target") << "3;/a;A;/i" << int(ApplicationRecord::Field::Target) << "/b"
+                            << "3;/b;A;/i";
+    QTest::newRow("name") << "3;/a;A;/i" << int(ApplicationRecord::Field::Name) << ""
+                          << "3;/a;;/i";
+    QTest::newRow("icon") << "3;/a;A;/i" << int(ApplicationRecord::Field::Icon) << "/j"
+                          << "3;/a;A;/j";
+    // The number as it is spelled and the parts after the fourth stay.
+    QTest::newRow("number and extra parts kept")
+        << "007;/a;A;/i;extra" << int(ApplicationRecord::Field::Name) << "B"
+        << "007;/a;B;/i;extra";
+}
+
+void TestApplicationRecord::withFieldKeepsTheRest()
+{
+    QFETCH(QString, value);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(ApplicationRecord::withField(value, ApplicationRecord::Field(field), text), expected);
+}
+
+void TestApplicationRecord::addTakesTheFirstFreeNumber_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("values");
@@ -142,7 +191,7 @@ void TestApplicationRecord::firstFreeNumber_data()
         << QStringList{"app01"} << QStringList{"1;a;a;a"} << 2;
 }
 
-void TestApplicationRecord::firstFreeNumber()
+void TestApplicationRecord::addTakesTheFirstFreeNumber()
 {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, values);
@@ -151,8 +200,18 @@ void TestApplicationRecord::firstFreeNumber()
     SettingsStore store(env.settingsPath());
     for (int i = 0; i < keys.size(); ++i)
         seed(store, {{keys.at(i), values.at(i)}});
-    const ApplicationRecords records(store);
-    QCOMPARE(records.firstFreeNumber(), std::optional<qint16>(qint16(expected)));
+    ApplicationRecords records(store);
+    const std::optional<ApplicationEntry> added = records.add(entry("n", "/t", "/i", 0));
+    QVERIFY(added);
+    const QString value = QString::number(expected) + ";/t;n;/i";
+    QCOMPARE(added->Number, qint16(expected));
+    QCOMPARE(added->Key, ApplicationRecord::key(expected));
+    QCOMPARE(added->Stored, value);
+    QCOMPARE(store.getSetting("DUROVOZ", "APPLICATIONS", ApplicationRecord::key(expected)), value);
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!values.at(i).isEmpty())
+            QCOMPARE(store.getSetting("DUROVOZ", "APPLICATIONS", keys.at(i)), values.at(i));
+    }
 }
 
 void TestApplicationRecord::noFreeNumberAmongAThousand()
@@ -164,34 +223,108 @@ void TestApplicationRecord::noFreeNumberAmongAThousand()
             seed(store, {{ApplicationRecord::key(i), QString::number(i) + ";t;n;i"}});
     }
     ApplicationRecords records(store);
-    QCOMPARE(records.firstFreeNumber(), std::optional<qint16>(qint16(100)));
-    records.write(entry("n", "t", "i", 100));
+    QCOMPARE(records.add(entry("n", "t", "i", 0))->Number, qint16(100));
     QCOMPARE(store.getSetting("DUROVOZ", "APPLICATIONS", "APP100"), QString("100;t;n;i"));
-    QCOMPARE(records.firstFreeNumber(), std::nullopt);
+    const auto before = records.pairs();
+    QCOMPARE(records.add(entry("m", "t", "i", 0)), std::nullopt);
+    QCOMPARE(records.pairs(), before);
 }
 
-void TestApplicationRecord::writeUsesTheEntrysOwnNumber()
+void TestApplicationRecord::editsAddressTheKeyReadFrom_data()
 {
-    TestEnvironment env;
-    SettingsStore store(env.settingsPath());
-    // Key APP05 holds number 7: the record of that entry is APP07.
-    seed(store, {{"APP05", "7;t;n;i"}});
-    ApplicationRecords records(store);
-    records.write(entry("renamed", "t", "i", 7));
-    QCOMPARE(store.getSetting("DUROVOZ", "Applications", "APP05"), QString("7;t;n;i"));
-    QCOMPARE(store.getSetting("DUROVOZ", "Applications", "APP07"), QString("7;t;renamed;i"));
-    records.remove(7);
-    QCOMPARE(store.getSetting("DUROVOZ", "Applications", "APP07", "<absent>"), QString("<absent>"));
-    QVERIFY_THROWS_EXCEPTION(Failure, records.remove(7));
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("unchanged") << "APP03"
+                               << "3;t;n;i"
+                               << "3;t;n;i" << true;
+    // Key APP05 holds number 7: that record is APP05's, and APP07 is not touched.
+    QTest::newRow("number differs from the key") << "APP05"
+                                                 << "7;t;n;i"
+                                                 << "7;t;n;i" << true;
+    QTest::newRow("negative number") << "APP-05"
+                                     << "-5;t;n;i"
+                                     << "-5;t;n;i" << true;
+    // Another copy of the program changed or replaced the record meanwhile.
+    QTest::newRow("changed since read") << "APP03"
+                                        << "3;u;other;i"
+                                        << "3;t;n;i" << false;
+    QTest::newRow("removed since read") << "APP03" << QString() << "3;t;n;i" << false;
 }
 
-void TestApplicationRecord::valuesComeInStoreOrder()
+void TestApplicationRecord::editsAddressTheKeyReadFrom()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, listed);
+    QFETCH(bool, done);
+    for (const bool removing : {false, true}) {
+        TestEnvironment env;
+        SettingsStore store(env.settingsPath());
+        seed(store, {{"APP01", "1;a;a;a"}, {"APP07", "7;s;s;s"}});
+        if (!stored.isNull())
+            seed(store, {{key, stored}});
+        const SettingsStore::Pairs before = store.getAllSettings("DUROVOZ", "APPLICATIONS");
+        ApplicationRecords records(store);
+        const ApplicationEntry entry = ::listed(key, listed);
+        const QString value =
+            ApplicationRecord::withField(listed, ApplicationRecord::Field::Name, "renamed");
+        QCOMPARE(removing ? records.remove(entry) : records.replace(entry, value), done);
+        SettingsStore::Pairs expected = before;
+        if (done) {
+            const auto at = std::find_if(expected.begin(), expected.end(),
+                                         [&](const auto& pair) { return pair.first == key; });
+            if (removing)
+                expected.erase(at);
+            else
+                at->second = value;
+        }
+        QCOMPARE(store.getAllSettings("DUROVOZ", "APPLICATIONS"), expected);
+    }
+}
+
+void TestApplicationRecord::pairsComeInStoreOrder()
 {
     TestEnvironment env;
     SettingsStore store(env.settingsPath());
     seed(store, {{"APP03", "3;c;c;c"}, {"APP01", "1;a;a;a"}, {"APP02", "2;b;b;b"}});
     seed(store, {{"APP03", "3;c;C;c"}}); // a replaced value keeps its place
-    QCOMPARE(ApplicationRecords(store).values(), (QStringList{"3;c;C;c", "1;a;a;a", "2;b;b;b"}));
+    QCOMPARE(
+        ApplicationRecords(store).pairs(),
+        (SettingsStore::Pairs{{"APP03", "3;c;C;c"}, {"APP01", "1;a;a;a"}, {"APP02", "2;b;b;b"}}));
+}
+
+void TestApplicationRecord::twoProgramsAddingAtOnceKeepEveryApplication()
+{
+    constexpr int Each = 100;
+    for (int trial = 0; trial < 20; ++trial) {
+        TestEnvironment env;
+        // Two programs add at once through the program's own records.
+        QProcess first;
+        QProcess second;
+        first.start(RECORD_ADDER, {env.settingsPath(), QString::number(Each), "a"});
+        second.start(RECORD_ADDER, {env.settingsPath(), QString::number(Each), "b"});
+        for (QProcess* adder : {&first, &second}) {
+            QVERIFY(adder->waitForFinished(-1));
+            QCOMPARE(adder->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(adder->exitCode() == 0, adder->readAllStandardError().constData());
+        }
+        SettingsStore store(env.settingsPath());
+        const SettingsStore::Pairs pairs = ApplicationRecords(store).pairs();
+        QCOMPARE(pairs.size(), 2 * Each);
+        QSet<QString> names;
+        QSet<int> numbers;
+        for (const auto& [key, value] : pairs) {
+            const ApplicationEntry added = ApplicationRecord::parse(value);
+            QCOMPARE(key, ApplicationRecord::key(added.Number));
+            names << added.Name;
+            numbers << added.Number;
+        }
+        QCOMPARE(names.size(), 2 * Each);
+        QCOMPARE(numbers.size(), 2 * Each);
+        QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), 2 * Each);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestApplicationRecord)

@@ -92,7 +92,40 @@ struct Run : MainWindowFixture {
     {
         return qobject_cast<QLineEdit*>(QApplication::focusWidget());
     }
+    // Runs an entry command on the selected item as the user would: Change
+    // icon to /icons/new.png, Change target to /opt/new, Rename to Renamed,
+    // Remove.
+    void edit(int index)
+    {
+        if (index == 0)
+            dialog.answers = {QString("/icons/new.png")};
+        else if (index == 1)
+            dialog.answers = {QString("/opt/new")};
+        command(index);
+        if (index == 2) {
+            QLineEdit* line = editor();
+            QVERIFY(line);
+            line->selectAll();
+            QTest::keyClicks(line, "Renamed");
+            QTest::keyClick(line, Qt::Key_Return);
+            QTRY_VERIFY(!editor());
+        }
+    }
 };
+
+// The record `value` after entry command `index` as Run::edit() runs it.
+QString edited(const QString& value, int index)
+{
+    QStringList parts = value.split(';');
+    if (index == 3)
+        return "<absent>";
+    parts[index == 0   ? 3
+          : index == 1 ? 1
+                       : 2] = index == 0   ? "/icons/new.png"
+                              : index == 1 ? "/opt/new"
+                                           : "Renamed";
+    return parts.join(';');
+}
 
 const QStringList Tools{"TAV", "DAReziv", "TAVGri", "TAVConv", "TAVTabl", "ZAVerodu"};
 
@@ -132,6 +165,11 @@ private slots:
     void rename_data();
     void rename();
     void renameFromTheMenu();
+    void renameThatCannotBeWrittenIsTold();
+    void editsOfAStaleListKeepTheOtherCopysApplication_data();
+    void editsOfAStaleListKeepTheOtherCopysApplication();
+    void editsAddressTheRecordTheyWereReadFrom_data();
+    void editsAddressTheRecordTheyWereReadFrom();
     void removeRebuildsAndDisables();
     void noSelection_data();
     void noSelection();
@@ -406,6 +444,110 @@ void TestCatalogueCommands::renameFromTheMenu()
     QTest::keyClicks(editor, "Tool");
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(run.record("APP01"), QString("1;/opt/a;Tool;/opt/a"));
+}
+
+void TestCatalogueCommands::renameThatCannotBeWrittenIsTold()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
+    StoreFaults faults;
+    Run run(env);
+    run.click(7);
+    QTest::keyClick(run.list(), Qt::Key_F2);
+    QLineEdit* editor = run.editor();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Tool");
+    // Another program holds the store past the wait.
+    StoreLock lock(env.settingsPath());
+    QVERIFY(lock.held());
+    // Tab ends the edit without the Return that would also start the entry.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_COMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages.at(0).flags, int(MessageBoxes::Critical));
+    QVERIFY(run.messages.messages.at(0).text.contains(env.settingsPath()));
+    QCOMPARE(run.list()->item(6)->text(), QString("A"));
+    QCOMPARE(run.window.entryAt(7)->Name, QString("A"));
+    lock.release();
+    QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
+}
+
+void TestCatalogueCommands::editsOfAStaleListKeepTheOtherCopysApplication_data()
+{
+    noSelection_data();
+}
+
+void TestCatalogueCommands::editsOfAStaleListKeepTheOtherCopysApplication()
+{
+    QFETCH(int, index);
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/x1;X1;/opt/x1"},
+               {"APP02", "2;/opt/x2;X2;/opt/x2"},
+               {"APP03", "3;/opt/x3;X3;/opt/x3"}});
+    Run run(env); // this copy still lists X2
+    {
+        // A second copy removes X2 and adds Y, which takes X2's number.
+        SettingsStore other(env.settingsPath());
+        other.deleteSetting("DUROVOZ", "Applications", "APP02");
+        ApplicationEntry y;
+        y.Name = "Y";
+        y.Target = "/opt/y";
+        y.Icon = "/opt/y";
+        QCOMPARE(ApplicationRecords(other).add(y)->Key, QString("APP02"));
+    }
+    const QString storedY = "2;/opt/y;Y;/opt/y";
+    QCOMPARE(run.texts(), (Tools + QStringList{"X1", "X2", "X3"}));
+    run.click(8);
+    run.edit(index);
+    QTRY_COMPARE(run.messages.messages.size(), 1);
+    QCOMPARE(run.messages.messages.at(0).text, run.text(Text::RecordChangedElsewhere));
+    QVERIFY(!run.messages.messages.at(0).text.isEmpty());
+    QTRY_COMPARE(run.texts(), (Tools + QStringList{"X1", "X3", "Y"}));
+    QCOMPARE(run.window.entryAt(9)->Stored, storedY);
+    QCOMPARE(run.records(), (SettingsStore::Pairs{{"APP01", "1;/opt/x1;X1;/opt/x1"},
+                                                  {"APP03", "3;/opt/x3;X3;/opt/x3"},
+                                                  {"APP02", storedY}}));
+}
+
+void TestCatalogueCommands::editsAddressTheRecordTheyWereReadFrom_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("key");
+    const QStringList commands{"change icon", "change target", "rename", "remove"};
+    for (int index = 0; index < 4; ++index) {
+        // APP04 holds number 1, which APP01 holds too.
+        QTest::addRow("%s, number of another key", qPrintable(commands.at(index)))
+            << index << 8 << "APP04";
+        // APP-05 holds -5, whose key would be spelled APP-5.
+        QTest::addRow("%s, negative number", qPrintable(commands.at(index)))
+            << index << 9 << "APP-05";
+    }
+}
+
+void TestCatalogueCommands::editsAddressTheRecordTheyWereReadFrom()
+{
+    QFETCH(int, index);
+    QFETCH(int, position);
+    QFETCH(QString, key);
+    TestEnvironment env;
+    const SettingsStore::Pairs records{{"APP01", "1;/opt/true;True app;/opt/true"},
+                                       {"APP04", "1;/opt/odd;Odd record;/opt/odd"},
+                                       {"APP-05", "-5;/opt/neg;Negative;/opt/neg"}};
+    seed(env, records);
+    Run run(env);
+    run.click(position);
+    run.edit(index);
+    SettingsStore::Pairs expected;
+    for (const auto& [stored, value] : records) {
+        if (stored != key)
+            expected.append({stored, value});
+        else if (index != 3)
+            expected.append({stored, edited(value, index)});
+    }
+    QTRY_COMPARE(run.records(), expected);
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(run.record("APP-5"), QString("<absent>"));
 }
 
 void TestCatalogueCommands::removeRebuildsAndDisables()

@@ -44,8 +44,8 @@ struct Fixture {
         for (const char* name : {"degree.prn", "plot.eps", "sample.deg"})
             env.writeFile(QStringLiteral("data/") + QLatin1String(name));
         entries = builtinTools(program);
-        entries.append({"Empty", "", "", 1});
-        entries.append({"Missing", "no-such-program-here", "", 2});
+        entries.append({"Empty", "", "", 1, {}, {}});
+        entries.append({"Missing", "no-such-program-here", "", 2, {}, {}});
         for (const ApplicationEntry& entry : std::as_const(entries))
             applications.addItem(entry.Name);
         language.setBase(Language::English);
