@@ -47,6 +47,8 @@ private slots:
     void unreadableFileIsReportedAndLeftAlone();
     void secondInstanceSeesWritesAndWaitsForLocks();
     void busyStoreFailsReadsAndIsOpenedAgainWhenFree();
+    void conditionalWritesFailAsOtherWritesDo_data();
+    void conditionalWritesFailAsOtherWritesDo();
     void applicationKeys_data();
     void applicationKeys();
     void namesThatAreNotUtf8KeepTheirBytes();
@@ -265,6 +267,63 @@ void TestSettingsStore::busyStoreFailsReadsAndIsOpenedAgainWhenFree()
     store.saveSetting("DURovoz", "Language", "Code", "5000");
     QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "Language", "Code"),
              QStringLiteral("5000"));
+}
+
+void TestSettingsStore::conditionalWritesFailAsOtherWritesDo_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("replace if") << 0;
+    QTest::newRow("remove if") << 1;
+    QTest::newRow("claim the first free key") << 2;
+}
+
+void TestSettingsStore::conditionalWritesFailAsOtherWritesDo()
+{
+    QFETCH(int, operation);
+    TestEnvironment env;
+    StoreFaults faults;
+    SettingsStore store(env.settingsPath());
+    // Whether the write was done: K1 replaced or removed, K2 claimed.
+    const auto write = [&] {
+        switch (operation) {
+        case 0:
+            return store.replaceIf("DURovoz", "S", "k1", "v", "w");
+        case 1:
+            return store.removeIf("DURovoz", "S", "k1", "v");
+        default:
+            return store.claimFirstFree(
+                       "DURovoz", "S", 1, 3, [](int n) { return "K" + QString::number(n); },
+                       [](int) { return QString("w"); }) == std::optional<int>(2);
+        }
+    };
+    // Without a store there is nothing to replace or remove, and nothing is created for it.
+    if (operation != 2) {
+        QVERIFY(!write());
+        QVERIFY(!QFile::exists(env.settingsPath()));
+    }
+    store.saveSetting("DURovoz", "S", "K1", "v");
+    const SettingsStore::Pairs before{{"K1", "v"}};
+    {
+        // Busy past the wait is a failure, not "not the same".
+        StoreLock lock(env.settingsPath());
+        QVERIFY(lock.held());
+        const long long waited = faults.waitedMs();
+        QVERIFY_THROWS_EXCEPTION(Failure, write());
+        QCOMPARE(faults.waitedMs(), waited + SettingsStore::BusyWaitMs);
+    }
+    faults.setFull(true);
+    QVERIFY_THROWS_EXCEPTION(Failure, write());
+    faults.setFull(false);
+    QCOMPARE(store.getAllSettings("DURovoz", "S"), before);
+    QVERIFY(write());
+    const SettingsStore::Pairs after = operation == 0 ? SettingsStore::Pairs{{"K1", "w"}}
+                                       : operation == 1
+                                           ? SettingsStore::Pairs{}
+                                           : SettingsStore::Pairs{{"K1", "v"}, {"K2", "w"}};
+    QCOMPARE(store.getAllSettings("DURovoz", "S"), after);
+    // Done once: the value read is not there any more.
+    if (operation != 2)
+        QVERIFY(!write());
 }
 
 void TestSettingsStore::applicationKeys_data()
