@@ -105,7 +105,7 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
 {
     Catalogue& catalogue = m_context.catalogue;
     // Reported by nothing but the item keeping its text: a built-in tool,
-    // an item that a rebuild is replacing, a record that cannot be written.
+    // an item that a rebuild is replacing.
     if (catalogue.isRebuilding() || !Catalogue::isCustom(position) || !catalogue.entryAt(position))
         return true;
     if (!ApplicationRecord::canHold(newString)) {
