@@ -329,17 +329,22 @@ void SettingsStore::saveSetting(const QString& app, const QString& section, cons
 {
     openForWriting();
     // An upsert keeps the row, and with it the key's place in the section.
-    Statement upsert(m_db, "INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
-                           " ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value");
-    if (!upsert.ok()) {
-        noteOutcome(upsert.rc());
+    execute("INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+            " ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value",
+            {app, section, key, value});
+}
+
+void SettingsStore::execute(const char* sql, std::initializer_list<QString> parameters)
+{
+    Statement statement(m_db, sql);
+    if (!statement.ok()) {
+        noteOutcome(statement.rc());
         failWrite(errorOf(m_db));
     }
-    upsert.bind(1, app);
-    upsert.bind(2, section);
-    upsert.bind(3, key);
-    upsert.bind(4, value);
-    const int rc = upsert.step();
+    int index = 0;
+    for (const QString& parameter : parameters)
+        statement.bind(++index, parameter);
+    const int rc = statement.step();
     noteOutcome(rc);
     if (rc != SQLITE_DONE)
         failWrite(errorOf(m_db));
@@ -355,18 +360,8 @@ void SettingsStore::deleteSetting(const QString& app, const QString& section, co
         throw Failure{Failure::InvalidProcedureCall,
                       QStringLiteral("The setting %1 does not exist").arg(key)};
     waitFor(Access::Write);
-    Statement remove(m_db, "DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
-    if (!remove.ok()) {
-        noteOutcome(remove.rc());
-        failWrite(errorOf(m_db));
-    }
-    remove.bind(1, app);
-    remove.bind(2, section);
-    remove.bind(3, key);
-    const int rc = remove.step();
-    noteOutcome(rc);
-    if (rc != SQLITE_DONE)
-        failWrite(errorOf(m_db));
+    execute("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3",
+            {app, section, key});
     if (sqlite3_changes(m_db) == 0)
         throw Failure{Failure::InvalidProcedureCall,
                       QStringLiteral("The setting %1 does not exist").arg(key)};
@@ -409,66 +404,36 @@ bool SettingsStore::openExistingForWriting()
 bool SettingsStore::replaceIf(const QString& app, const QString& section, const QString& key,
                               const QString& expected, const QString& value)
 {
-    // No store, no value to replace: nothing is created for it.
-    if (!openExistingForWriting())
-        return false;
-    WriteTransaction transaction(m_db);
-    noteOutcome(transaction.rc());
-    if (transaction.rc() != SQLITE_OK)
-        failWrite(errorOf(m_db));
     // The value compares byte for byte: any change made meanwhile counts.
-    Statement update(m_db, "UPDATE settings SET value = ?5"
-                           " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4");
-    if (!update.ok()) {
-        noteOutcome(update.rc());
-        failWrite(errorOf(m_db));
-    }
-    update.bind(1, app);
-    update.bind(2, section);
-    update.bind(3, key);
-    update.bind(4, expected);
-    update.bind(5, value);
-    int rc = update.step();
-    noteOutcome(rc);
-    if (rc != SQLITE_DONE)
-        failWrite(errorOf(m_db));
-    const bool replaced = sqlite3_changes(m_db) > 0;
-    rc = transaction.commit();
-    noteOutcome(rc);
-    if (rc != SQLITE_OK)
-        failWrite(errorOf(m_db));
-    return replaced;
+    return writeIf("UPDATE settings SET value = ?5"
+                   " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4",
+                   {app, section, key, expected, value});
 }
 
 bool SettingsStore::removeIf(const QString& app, const QString& section, const QString& key,
                              const QString& expected)
 {
+    return writeIf("DELETE FROM settings"
+                   " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4",
+                   {app, section, key, expected});
+}
+
+bool SettingsStore::writeIf(const char* sql, std::initializer_list<QString> parameters)
+{
+    // No store, no value to change: nothing is created for it.
     if (!openExistingForWriting())
         return false;
     WriteTransaction transaction(m_db);
     noteOutcome(transaction.rc());
     if (transaction.rc() != SQLITE_OK)
         failWrite(errorOf(m_db));
-    Statement remove(m_db, "DELETE FROM settings"
-                           " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4");
-    if (!remove.ok()) {
-        noteOutcome(remove.rc());
-        failWrite(errorOf(m_db));
-    }
-    remove.bind(1, app);
-    remove.bind(2, section);
-    remove.bind(3, key);
-    remove.bind(4, expected);
-    int rc = remove.step();
-    noteOutcome(rc);
-    if (rc != SQLITE_DONE)
-        failWrite(errorOf(m_db));
-    const bool removed = sqlite3_changes(m_db) > 0;
-    rc = transaction.commit();
+    execute(sql, parameters);
+    const bool changed = sqlite3_changes(m_db) > 0;
+    const int rc = transaction.commit();
     noteOutcome(rc);
     if (rc != SQLITE_OK)
         failWrite(errorOf(m_db));
-    return removed;
+    return changed;
 }
 
 std::optional<int> SettingsStore::claimFirstFree(const QString& app, const QString& section,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -90,6 +91,13 @@ private:
     void openForWriting();
     // Opens the store for a write that needs an existing file; false when there is none.
     [[nodiscard]] bool openExistingForWriting();
+    // Runs `sql`, a change that applies only where the stored value is still
+    // the one expected, with `parameters` as ?1, ?2 ... in one write
+    // transaction; whether it changed a row. False without a store.
+    bool writeIf(const char* sql, std::initializer_list<QString> parameters);
+    // Runs a statement that writes, with `parameters` as ?1, ?2 ...; throws
+    // Failure as every failed write does.
+    void execute(const char* sql, std::initializer_list<QString> parameters);
     void create();
     void waitFor(Access access) const;
     void noteOutcome(int rc) const;
