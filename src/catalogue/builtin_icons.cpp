@@ -3,19 +3,12 @@
 
 #include <array>
 
-QIcon builtinIcon(int index)
+QString builtinPictureFile(int index)
 {
     static constexpr std::array<const char*, 6> files = {
         ":/artwork/tool_tav.svg",     ":/artwork/tool_dareziv.svg", ":/artwork/tool_tavgri.svg",
         ":/artwork/tool_tavconv.svg", ":/artwork/tool_tavtabl.svg", ":/artwork/tool_zaverodu.svg"};
     if (index < 0 || index >= int(files.size()))
         return {};
-    return QIcon(QString::fromLatin1(files[std::size_t(index)]));
-}
-
-QPixmap dummyPicture()
-{
-    QPixmap white(32, 32);
-    white.fill(Qt::white);
-    return white;
+    return QString::fromLatin1(files[std::size_t(index)]);
 }

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QIcon>
-#include <QPixmap>
 #include <QString>
 
-// The suite's own 32 x 32 pictures of its six tools, by list position 0 to 5.
-[[nodiscard]] QIcon builtinIcon(int index);
-// The white picture that stands first in the list's image list.
-[[nodiscard]] QPixmap dummyPicture();
+// The suite's own pictures of its six tools, by list position 0 to 5: the
+// file (a resource) that holds each; empty for any other index.
+[[nodiscard]] QString builtinPictureFile(int index);

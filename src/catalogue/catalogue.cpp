@@ -2,117 +2,78 @@
 #include "catalogue/catalogue.h"
 
 #include "catalogue/application_record.h"
-#include "catalogue/builtin_icons.h"
-#include "catalogue/list_position.h"
 #include "platform/failure.h"
-#include "platform/file_icons.h"
+#include "shell/settings_store.h"
 
-#include <QCoreApplication>
-#include <QIcon>
-#include <QListWidget>
-#include <QTimer>
-
-#include <optional>
-
-namespace {
-
-constexpr int ImageSize = FileIcons::Size;
-
-QPixmap toImageSize(const QPixmap& picture)
+Catalogue::Catalogue(SettingsStore& store, const FileIcons& icons, const ProgramInfo& program,
+                     QObject* parent)
+    : QAbstractListModel(parent), m_records(store), m_store(store), m_program(program),
+      m_pictures(icons)
 {
-    if (picture.isNull() || picture.size() == QSize(ImageSize, ImageSize))
-        return picture;
-    return picture.scaled(ImageSize, ImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    connect(&m_pictures, &ApplicationPictures::ready, this, &Catalogue::pictureReady);
 }
 
-} // namespace
-
-Catalogue::Catalogue(QListWidget& list, SettingsStore& store, const FileIcons& icons,
-                     const ProgramInfo& program, QColor background, QObject* parent)
-    : QObject(parent), m_list(list), m_records(store), m_icons(icons), m_program(program),
-      m_background(background)
+int Catalogue::rowCount(const QModelIndex& parent) const
 {
-    for (int i = 0; i < BuiltinCount; ++i)
-        m_imageList2 << builtinIcon(i).pixmap(QSize(ImageSize, ImageSize), 1.0);
+    return parent.isValid() ? 0 : int(m_builtinTools.size() + m_customApplications.size());
+}
+
+QVariant Catalogue::data(const QModelIndex& index, int role) const
+{
+    const ApplicationEntry* entry = entryAt(positionOf(index));
+    if (!entry)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return shownName(entry->Name);
+    case Qt::DecorationRole:
+        return m_pictures.find(sourceOf(index.row())).value_or(m_pictures.blank());
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags Catalogue::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Only custom entries can be renamed in place.
+    if (isCustom(positionOf(index)))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QString Catalogue::shownName(const QString& name)
+{
+    if (name.size() <= ShownNameLength)
+        return name;
+    return name.left(ShownNameLength) + QChar(0x2026);
 }
 
 void Catalogue::RedrawAll()
 {
-    if (m_rebuilding) {
-        // Asked for from an event handled at one of the rebuild's yields:
-        // the store may have changed, so build once more when this one ends.
-        m_rebuildAgain = true;
-        return;
-    }
-    m_rebuilding = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_rebuilding};
-    // Records that cannot be read now leave the built-in tools listed; the
-    // failure goes to the caller once the rebuild has ended as usual.
-    std::optional<Failure> unread;
-    do {
-        m_rebuildAgain = false;
-        unread.reset();
-        try {
-            rebuildOnce();
-        } catch (const Failure& failure) {
-            unread = failure;
+    // Everything is read before the list changes, so that a store that
+    // cannot be read now leaves the list as it is. The first rebuild lists
+    // the built-in tools all the same.
+    std::optional<qint64> changes;
+    QList<std::pair<QString, QString>> records;
+    try {
+        changes = m_store.changeCount();
+        records = m_records.pairs();
+    } catch (const Failure&) {
+        if (!m_built) {
+            beginResetModel();
+            m_builtinTools = builtinTools(m_program);
+            m_customApplications.clear();
+            indexPictures();
+            endResetModel();
         }
-    } while (m_rebuildAgain);
-    m_rebuilding = false;
-    emit rebuilt();
-    if (!m_deferred.isEmpty())
-        QTimer::singleShot(0, this, &Catalogue::runDeferred);
-    if (unread)
-        throw *unread;
-}
-
-void Catalogue::whenIdle(std::function<void()> command)
-{
-    if (!m_rebuilding) {
-        command();
-        return;
+        throw;
     }
-    m_deferred.append(std::move(command));
-}
-
-void Catalogue::runDeferred()
-{
-    while (!m_deferred.isEmpty() && !m_rebuilding)
-        m_deferred.takeFirst()();
-}
-
-bool Catalogue::ResetImageList()
-{
-    m_imageList1.clear();
-    addImage(dummyPicture(), QStringLiteral("dummy"));
-    m_list.setViewMode(QListView::IconMode);
-    m_list.setIconSize(QSize(ImageSize, ImageSize));
-    // A long list is laid out a batch at a time between events, so neither
-    // the rebuild nor the window waits for all of it.
-    m_list.setLayoutMode(QListView::Batched);
-    return true;
-}
-
-void Catalogue::rebuildOnce()
-{
-    ResetImageList();
-    // The items go even if the reset had failed, so that the list never
-    // holds more items than the tables describe.
-    m_list.clear();
-    m_builtinTools.clear();
-    m_customApplications.clear();
-    yieldToEvents();
-
-    m_builtinTools = builtinTools(m_program);
-    for (int i = 0; i < int(m_builtinTools.size()); ++i) {
-        const ApplicationEntry& tool = m_builtinTools.at(i);
-        addItem(tool.Name, addImage(builtinPicture(i, tool)), false);
-    }
-
-    const QList<std::pair<QString, QString>> records = m_records.pairs();
+    QList<ApplicationEntry> custom;
+    custom.reserve(records.size());
     for (const auto& [key, value] : records) {
         ApplicationEntry entry;
         try {
@@ -124,51 +85,26 @@ void Catalogue::rebuildOnce()
         }
         entry.Key = key;
         entry.Stored = value;
-        const QPixmap picture = m_icons.ExtractIcon(entry.Icon, m_background);
-        m_customApplications.append(entry);
-        addItem(entry.Name, addImage(picture), true);
-        // Yielding after every item would lay the whole list out and paint
-        // it again for each one; once a frame keeps the window as live.
-        if (m_sinceYield.elapsed() >= YieldIntervalMs)
-            yieldToEvents();
+        custom.append(std::move(entry));
     }
-    yieldToEvents();
+    beginResetModel();
+    m_builtinTools = builtinTools(m_program);
+    m_customApplications = std::move(custom);
+    indexPictures();
+    // Pictures are kept, but each is checked against its file again when shown.
+    m_pictures.ResetImageList();
+    endResetModel();
+    m_seenChanges = changes;
+    m_built = true;
+    emit rebuilt();
 }
 
-void Catalogue::yieldToEvents()
+bool Catalogue::refreshIfChanged()
 {
-    // Lets the window paint and take input while the list is being built.
-    QCoreApplication::processEvents();
-    m_sinceYield.start();
-}
-
-QPixmap Catalogue::builtinPicture(int index, const ApplicationEntry& tool) const
-{
-    if (tool.Icon != QLatin1String(InternIcon)) {
-        // An icon file that cannot be read as a picture gets the suite's own.
-        const QPixmap picture =
-            toImageSize(QIcon(tool.Icon).pixmap(QSize(ImageSize, ImageSize), 1.0));
-        if (!picture.isNull())
-            return picture;
-    }
-    return m_imageList2.value(index);
-}
-
-int Catalogue::addImage(const QPixmap& picture, const QString& key)
-{
-    m_imageList1.append({toImageSize(picture), key});
-    return int(m_imageList1.size());
-}
-
-void Catalogue::addItem(const QString& text, int imageIndex, bool editable)
-{
-    auto* item = new QListWidgetItem(QIcon(m_imageList1.at(imageIndex - 1).picture), text);
-    item->setData(ImageIndexRole, imageIndex);
-    if (editable)
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    else
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    m_list.addItem(item);
+    if (m_built && m_store.changeCount() == m_seenChanges)
+        return false;
+    RedrawAll();
+    return true;
 }
 
 const ApplicationEntry* Catalogue::entryAt(int position) const
@@ -181,16 +117,23 @@ const ApplicationEntry* Catalogue::entryAt(int position) const
     return nullptr;
 }
 
-int Catalogue::selectedPosition() const
+int Catalogue::positionOfRecord(const QString& key, const QString& stored) const
 {
-    return ::selectedPosition(m_list);
+    for (int i = 0; i < int(m_customApplications.size()); ++i) {
+        const ApplicationEntry& entry = m_customApplications.at(i);
+        if (entry.Key == key && entry.Stored == stored)
+            return BuiltinCount + i + 1;
+    }
+    return 0;
 }
 
 void Catalogue::appendCustom(const ApplicationEntry& entry)
 {
-    const QPixmap picture = m_icons.ExtractIcon(entry.Icon, m_background);
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
     m_customApplications.append(entry);
-    addItem(entry.Name, addImage(picture), true);
+    m_rowsByPicture[ApplicationPictures::keyOf(sourceOf(row))].append(row);
+    endInsertRows();
 }
 
 void Catalogue::setTarget(int position, const QString& target, const QString& stored)
@@ -209,6 +152,47 @@ void Catalogue::setName(int position, const QString& name, const QString& stored
     ApplicationEntry& entry = m_customApplications[position - BuiltinCount - 1];
     entry.Name = name;
     entry.Stored = stored;
-    if (QListWidgetItem* item = m_list.item(position - 1); item && item->text() != name)
-        item->setText(name);
+    const QModelIndex changed = indexAt(position);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void Catalogue::want(int position)
+{
+    if (entryAt(position))
+        m_pictures.want(sourceOf(position - 1));
+}
+
+void Catalogue::setSurface(qreal ratio, const QColor& background)
+{
+    if (qFuzzyCompare(m_pictures.ratio(), std::max<qreal>(1.0, ratio)) &&
+        m_pictures.background() == background)
+        return;
+    m_pictures.setSurface(ratio, background);
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+}
+
+ApplicationPictures::Source Catalogue::sourceOf(int row) const
+{
+    if (row < int(m_builtinTools.size())) {
+        const ApplicationEntry& tool = m_builtinTools.at(row);
+        return {tool.Icon == QLatin1String(InternIcon) ? QString() : tool.Icon, row};
+    }
+    return {m_customApplications.at(row - int(m_builtinTools.size())).Icon, -1};
+}
+
+void Catalogue::indexPictures()
+{
+    m_rowsByPicture.clear();
+    for (int row = 0; row < rowCount(); ++row)
+        m_rowsByPicture[ApplicationPictures::keyOf(sourceOf(row))].append(row);
+}
+
+void Catalogue::pictureReady(const QString& key)
+{
+    const auto rows = m_rowsByPicture.constFind(key);
+    if (rows == m_rowsByPicture.cend())
+        return;
+    for (const int row : *rows)
+        emit dataChanged(index(row), index(row), {Qt::DecorationRole});
 }

@@ -2,71 +2,76 @@
 #pragma once
 
 #include "catalogue/application_entry.h"
+#include "catalogue/application_pictures.h"
 #include "catalogue/application_records.h"
 
-#include <QColor>
-#include <QElapsedTimer>
+#include <QAbstractListModel>
+#include <QHash>
 #include <QList>
-#include <QObject>
-#include <QPixmap>
 
-#include <functional>
+#include <optional>
 
 class FileIcons;
-class QListWidget;
 class SettingsStore;
 struct ProgramInfo;
 
 // The application list's contents: the six built-in tools, then the custom
-// applications read from the store, each with its image. List position k
-// (from 1) is built-in tool k up to 6 and custom application k - 6 beyond.
-// The tables, the image list and the list items always change together.
-class Catalogue : public QObject {
+// applications read from the store, each with its picture. List position k
+// (from 1) is built-in tool k up to 6 and custom application k - 6 beyond;
+// row k - 1 of the model. This is the one place that counts positions.
+class Catalogue : public QAbstractListModel {
     Q_OBJECT
 public:
-    struct Image {
-        QPixmap picture;
-        QString key;
-    };
     static constexpr int BuiltinCount = 6;
-    // The item data role holding an item's 1-based image index.
-    static constexpr int ImageIndexRole = Qt::UserRole + 1;
+    // The most of a name the list shows; the stored name stays whole.
+    static constexpr int ShownNameLength = 260;
 
-    Catalogue(QListWidget& list, SettingsStore& store, const FileIcons& icons,
-              const ProgramInfo& program, QColor background, QObject* parent = nullptr);
+    Catalogue(SettingsStore& store, const FileIcons& icons, const ProgramInfo& program,
+              QObject* parent = nullptr);
 
-    // Rebuilds the tables, the images and the items from the store. Pending
-    // window events run while it works so the window keeps painting; a
-    // rebuild asked for meanwhile runs once this one has finished. Throws
-    // Failure when the records cannot be read now; the built-in tools are
-    // listed all the same.
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Lists the built-in tools and the store's custom applications again.
+    // Never waits for a picture and never runs other events. Throws Failure
+    // when the records cannot be read now; the list then stays as it was.
     void RedrawAll();
-    [[nodiscard]] bool isRebuilding() const { return m_rebuilding; }
-    // Runs `command` now, or once the rebuild under way has finished, so
-    // that no command acts on half-built tables.
-    void whenIdle(std::function<void()> command);
+    // Rebuilds when another program has changed the store since the last
+    // rebuild; whether it did. Throws Failure as RedrawAll does.
+    bool refreshIfChanged();
 
     [[nodiscard]] const QList<ApplicationEntry>& BuiltinTools() const { return m_builtinTools; }
     [[nodiscard]] const QList<ApplicationEntry>& CustomApplications() const
     {
         return m_customApplications;
     }
-    [[nodiscard]] const QList<Image>& ImageList1() const { return m_imageList1; }
     // The entry at list position `position` (from 1); nullptr when none.
     [[nodiscard]] const ApplicationEntry* entryAt(int position) const;
-    // The position of the selected item; 0 when none is selected.
-    [[nodiscard]] int selectedPosition() const;
     [[nodiscard]] static bool isCustom(int position) { return position > BuiltinCount; }
+    [[nodiscard]] static int positionOf(const QModelIndex& index)
+    {
+        return index.isValid() ? index.row() + 1 : 0;
+    }
+    [[nodiscard]] QModelIndex indexAt(int position) const { return index(position - 1); }
+    // The position of the custom entry read from `key` whose record is still
+    // `stored`; 0 when the list has none.
+    [[nodiscard]] int positionOfRecord(const QString& key, const QString& stored) const;
+    // The text the list shows for a name.
+    [[nodiscard]] static QString shownName(const QString& name);
 
-    // Appends a custom entry whose record is already stored: its image
-    // and its item go last in the list.
+    // Appends a custom entry whose record is already stored.
     void appendCustom(const ApplicationEntry& entry);
-    // Gives the custom entry at `position` a new target or name, now stored
-    // as `stored`.
+    // Gives the custom entry at `position` a new target or name, now stored as `stored`.
     void setTarget(int position, const QString& target, const QString& stored);
     void setName(int position, const QString& name, const QString& stored);
 
-    [[nodiscard]] QListWidget& list() const { return m_list; }
+    // Asks for the picture of the row at `position`, which is being shown.
+    void want(int position);
+    // The list's surface: its background colour and pixel ratio.
+    void setSurface(qreal ratio, const QColor& background);
+    [[nodiscard]] ApplicationPictures& ImageList1() { return m_pictures; }
+    [[nodiscard]] const ApplicationPictures& ImageList1() const { return m_pictures; }
     [[nodiscard]] ApplicationRecords& records() { return m_records; }
 
 signals:
@@ -74,27 +79,19 @@ signals:
     void rebuilt();
 
 private:
-    bool ResetImageList();
-    void rebuildOnce();
-    QPixmap builtinPicture(int index, const ApplicationEntry& tool) const;
-    int addImage(const QPixmap& picture, const QString& key = {});
-    void addItem(const QString& text, int imageIndex, bool editable);
-    void runDeferred();
-    void yieldToEvents();
+    [[nodiscard]] ApplicationPictures::Source sourceOf(int row) const;
+    void indexPictures();
+    void pictureReady(const QString& key);
 
-    QListWidget& m_list;
     ApplicationRecords m_records;
-    const FileIcons& m_icons;
+    SettingsStore& m_store;
     const ProgramInfo& m_program;
-    QColor m_background;
+    ApplicationPictures m_pictures;
     QList<ApplicationEntry> m_builtinTools;
     QList<ApplicationEntry> m_customApplications;
-    QList<Image> m_imageList1;
-    QList<QPixmap> m_imageList2;
-    // The longest the rebuild keeps the window from painting, in ms.
-    static constexpr int YieldIntervalMs = 15;
-    QElapsedTimer m_sinceYield;
-    bool m_rebuilding = false;
-    bool m_rebuildAgain = false;
-    QList<std::function<void()>> m_deferred;
+    // The rows that show each picture, so that an arriving picture repaints only them.
+    QHash<QString, QList<int>> m_rowsByPicture;
+    // The store's change count at the last rebuild.
+    std::optional<qint64> m_seenChanges;
+    bool m_built = false;
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/catalogue_commands.h"
 
+#include "catalogue/application_list.h"
 #include "catalogue/application_record.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/label_edit_delegate.h"
 #include "language/language.h"
 #include "platform/common_dialog.h"
 #include "platform/desktop_entry.h"
@@ -11,75 +11,56 @@
 #include "platform/message_boxes.h"
 
 #include <QAction>
-#include <QDropEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QListWidget>
-#include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 const QString ApplicationsFilter =
     QStringLiteral("Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com|All files (*.*)|*.*");
 const QString IconFilter = QStringLiteral("Icon files (*.ico;*.exe)|*.ico;*.exe");
 
-QStringList localFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (!data || !data->hasUrls())
-        return files;
-    const QList<QUrl> urls = data->urls();
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
-            files << url.toLocalFile();
-    }
-    return files;
-}
 } // namespace
 
 CatalogueCommands::CatalogueCommands(const Context& context, QObject* parent)
     : QObject(parent), m_context(context)
 {
-    QListWidget& list = m_context.catalogue.list();
-    list.setItemDelegate(new LabelEditDelegate(
-        [this](int position, const QString& newString) {
-            return LVApplications_AfterLabelEdit(position, newString);
-        },
-        &list));
-    m_list = &list;
-    m_viewport = list.viewport();
-    list.installEventFilter(this);
-    list.viewport()->installEventFilter(this);
-    list.viewport()->setAcceptDrops(true);
+    ApplicationList& list = m_context.list;
+    list.setAfterLabelEdit([this](int position, const QString& newString) {
+        return LVApplications_AfterLabelEdit(position, newString);
+    });
+    connect(&list, &ApplicationList::itemClick, this, &CatalogueCommands::LVApplications_ItemClick);
+    connect(&list, &ApplicationList::filesDropped, this, &CatalogueCommands::addDroppedFiles);
 }
 
 void CatalogueCommands::mnuSetAppl_Click()
 {
-    m_context.catalogue.whenIdle([this] { addApplication(); });
+    const Running running(m_running);
+    if (catchUpKeepingSelection())
+        addApplication();
 }
 
 void CatalogueCommands::mnuProp_Click(int index)
 {
-    m_context.catalogue.whenIdle([this, index] {
-        const int position = m_context.catalogue.selectedPosition();
-        switch (index) {
-        case ChangeIcon:
-            changeIcon(position);
-            break;
-        case ChangeTarget:
-            changeTarget(position);
-            break;
-        case Rename:
-            rename(position);
-            break;
-        case Remove:
-            remove(position);
-            break;
-        default:
-            break;
-        }
-    });
+    const Running running(m_running);
+    if (!catchUpKeepingSelection())
+        return;
+    const int position = m_context.list.selectedPosition();
+    switch (index) {
+    case ChangeIcon:
+        changeIcon(position);
+        break;
+    case ChangeTarget:
+        changeTarget(position);
+        break;
+    case Rename:
+        rename(position);
+        break;
+    case Remove:
+        remove(position);
+        break;
+    default:
+        break;
+    }
 }
 
 void CatalogueCommands::LVApplications_ItemClick(int position)
@@ -87,50 +68,34 @@ void CatalogueCommands::LVApplications_ItemClick(int position)
     setCommandsEnabled(Catalogue::isCustom(position));
 }
 
-void CatalogueCommands::LVApplications_KeyUp(int key, Qt::KeyboardModifiers shift)
-{
-    Q_UNUSED(shift);
-    if (key != Qt::Key_F2)
-        return;
-    m_context.catalogue.whenIdle([this] {
-        const int position = m_context.catalogue.selectedPosition();
-        // The built-in tools' items are not editable, so F2 on them does nothing.
-        QListWidgetItem* item = m_context.catalogue.list().item(position - 1);
-        if (item && (item->flags() & Qt::ItemIsEditable))
-            m_context.catalogue.list().editItem(item);
-    });
-}
-
 bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QString& newString)
 {
     Catalogue& catalogue = m_context.catalogue;
-    // Reported by nothing but the item keeping its text: a built-in tool,
-    // an item that a rebuild is replacing.
-    if (catalogue.isRebuilding() || !Catalogue::isCustom(position) || !catalogue.entryAt(position))
+    // Messages wait until the edit has ended: shown from inside it, the key
+    // that closes them would reach the editor's list.
+    const auto afterEdit = [this](auto&& tell) { QTimer::singleShot(0, this, tell); };
+    if (!Catalogue::isCustom(position) || !catalogue.entryAt(position))
         return true;
     if (!ApplicationRecord::canHold(newString)) {
-        m_context.messages.show(m_context.language.text(Text::NameHasSeparator).arg(newString),
-                                MessageBoxes::Exclamation);
+        afterEdit([this, newString] {
+            m_context.messages.show(m_context.language.text(Text::NameHasSeparator).arg(newString),
+                                    MessageBoxes::Exclamation);
+        });
         return true;
     }
     const ApplicationEntry entry = *catalogue.entryAt(position);
     const QString value =
         ApplicationRecord::withField(entry.Stored, ApplicationRecord::Field::Name, newString);
-    // The item keeps its text unless the record was written. The user is
-    // told once the edit has ended, and the list, which cannot be rebuilt
-    // under the edit, is rebuilt then.
     bool written = false;
     try {
         written = catalogue.records().replace(entry, value);
     } catch (const Failure& failure) {
-        QTimer::singleShot(0, this,
-                           [this, description = failure.description] { showFailure(description); });
+        afterEdit([this, description = failure.description] { storeFailed(description); });
         return true;
     }
     if (!written) {
-        QTimer::singleShot(0, this, [this] {
-            m_context.catalogue.whenIdle([this] { reportChangedElsewhere(); });
-        });
+        // The list cannot be rebuilt under the edit: it is, once the edit has ended.
+        afterEdit([this] { reportChangedElsewhere(); });
         return true;
     }
     catalogue.setName(position, newString, value);
@@ -139,49 +104,57 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
 
 void CatalogueCommands::addDroppedFiles(const QStringList& paths)
 {
-    m_context.catalogue.whenIdle([this, paths] {
-        for (const QString& path : paths) {
-            const QFileInfo file(path);
-            std::optional<QString> name;
-            if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
-                name = desktopEntryName(path);
-            if (!addEntry(name.value_or(file.fileName()), path, path))
-                break;
-        }
-    });
+    const Running running(m_running);
+    if (!catchUpKeepingSelection())
+        return;
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        std::optional<QString> name;
+        if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+            name = desktopEntryName(path);
+        if (!addEntry(name.value_or(file.fileName()), path, path))
+            break;
+    }
 }
 
-bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event)
+void CatalogueCommands::catchUp()
 {
-    // Compared by address only: the list may be part-way through its
-    // destruction when its last events arrive.
-    if (watched == m_list && event->type() == QEvent::KeyRelease) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        LVApplications_KeyUp(key->key(), key->modifiers());
-    } else if (watched == m_viewport) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (localFiles(drag->mimeData()).isEmpty())
-                return false;
-            drag->acceptProposedAction();
+    // Not under an edit or a command: the window is activated again when
+    // one of their dialogs closes, and they act on what they have read.
+    if (m_running > 0 || m_context.list.isEditing())
+        return;
+    catchUpKeepingSelection();
+}
+
+bool CatalogueCommands::catchUpKeepingSelection()
+{
+    ApplicationList& list = m_context.list;
+    const int position = list.selectedPosition();
+    const ApplicationEntry* selected = m_context.catalogue.entryAt(position);
+    const std::optional<ApplicationEntry> before =
+        selected ? std::optional(*selected) : std::nullopt;
+    try {
+        if (!m_context.catalogue.refreshIfChanged())
             return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const QStringList files = localFiles(drop->mimeData());
-            if (files.isEmpty())
-                return false;
-            drop->acceptProposedAction();
-            addDroppedFiles(files);
-            return true;
-        }
-        default:
-            break;
-        }
+    } catch (const Failure& failure) {
+        storeFailed(failure.description);
+        return false;
     }
-    return QObject::eventFilter(watched, event);
+    if (!before)
+        return true;
+    if (!Catalogue::isCustom(position)) {
+        list.select(position);
+        return true;
+    }
+    if (const int now = m_context.catalogue.positionOfRecord(before->Key, before->Stored)) {
+        list.select(now);
+        return true;
+    }
+    // The entry the user chose is not what the store holds any more.
+    setCommandsEnabled(false);
+    m_context.messages.show(m_context.language.text(Text::RecordChangedElsewhere),
+                            MessageBoxes::Exclamation);
+    return false;
 }
 
 void CatalogueCommands::addApplication()
@@ -212,7 +185,7 @@ bool CatalogueCommands::addEntry(const QString& name, const QString& target, con
     try {
         added = catalogue.records().add(entry);
     } catch (const Failure& failure) {
-        showFailure(failure.description);
+        storeFailed(failure.description);
         return false;
     }
     if (!added) {
@@ -255,17 +228,16 @@ void CatalogueCommands::changeTarget(int position)
         ApplicationRecord::withField(entry.Stored, ApplicationRecord::Field::Target, path);
     if (!store(entry, value))
         return;
-    // The dialog ran an event loop: change the entry only if it is still there.
-    const ApplicationEntry* now = m_context.catalogue.entryAt(position);
-    if (now && now->Key == entry.Key && now->Stored == entry.Stored)
-        m_context.catalogue.setTarget(position, path, value);
+    // The dialog ran an event loop: change the entry wherever it is now.
+    if (const int now = m_context.catalogue.positionOfRecord(entry.Key, entry.Stored))
+        m_context.catalogue.setTarget(now, path, value);
 }
 
 void CatalogueCommands::rename(int position)
 {
     if (!selectedCustom(position))
         return;
-    m_context.catalogue.list().editItem(m_context.catalogue.list().item(position - 1));
+    m_context.list.StartLabelEdit(position);
 }
 
 void CatalogueCommands::remove(int position)
@@ -278,24 +250,35 @@ void CatalogueCommands::remove(int position)
     try {
         removed = m_context.catalogue.records().remove(entry);
     } catch (const Failure& failure) {
-        showFailure(failure.description);
+        storeFailed(failure.description);
         return;
     }
     if (removed)
         rebuild();
     else
         reportChangedElsewhere();
-    m_context.catalogue.list().clearSelection();
+    m_context.list.select(0);
     setCommandsEnabled(false);
 }
 
 void CatalogueCommands::rebuild()
 {
+    const int position = m_context.list.selectedPosition();
+    const ApplicationEntry* selected = m_context.catalogue.entryAt(position);
+    const std::optional<ApplicationEntry> before =
+        selected ? std::optional(*selected) : std::nullopt;
     try {
         m_context.catalogue.RedrawAll();
     } catch (const Failure& failure) {
-        showFailure(failure.description);
+        m_context.messages.show(
+            m_context.language.text(Text::ApplicationsNotRead).arg(failure.description),
+            MessageBoxes::Critical);
+        return;
     }
+    if (before && !Catalogue::isCustom(position))
+        m_context.list.select(position);
+    else if (before)
+        m_context.list.select(m_context.catalogue.positionOfRecord(before->Key, before->Stored));
 }
 
 bool CatalogueCommands::store(const ApplicationEntry& entry, const QString& value)
@@ -304,7 +287,7 @@ bool CatalogueCommands::store(const ApplicationEntry& entry, const QString& valu
     try {
         written = m_context.catalogue.records().replace(entry, value);
     } catch (const Failure& failure) {
-        showFailure(failure.description);
+        storeFailed(failure.description);
         return false;
     }
     if (!written)
@@ -366,6 +349,12 @@ void CatalogueCommands::setCommandsEnabled(bool enabled)
         if (action)
             action->setEnabled(enabled);
     }
+}
+
+void CatalogueCommands::storeFailed(const QString& description)
+{
+    m_context.messages.show(m_context.language.text(Text::ApplicationsNotStored).arg(description),
+                            MessageBoxes::Critical);
 }
 
 void CatalogueCommands::showFailure(const QString& description)

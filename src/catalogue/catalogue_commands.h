@@ -6,6 +6,7 @@
 
 #include <array>
 
+class ApplicationList;
 class Catalogue;
 class CommonDialog;
 class Language;
@@ -17,13 +18,14 @@ struct ApplicationEntry;
 // the file dialog or by dropping files on the list), change its icon or
 // target, rename it in place, remove it. Only custom entries are ever
 // written or deleted; the six built-in tools are refused whatever command
-// reaches them. Commands that arrive while the list is being rebuilt run
-// once it is whole again.
+// reaches them. Before each command the list catches up with changes that
+// another copy of the program made to the store.
 class CatalogueCommands : public QObject {
     Q_OBJECT
 public:
     struct Context {
         Catalogue& catalogue;
+        ApplicationList& list;
         CommonDialog& CMDialog;
         MessageBoxes& messages;
         const Language& language;
@@ -31,22 +33,22 @@ public:
     };
     enum Property : int { ChangeIcon = 0, ChangeTarget = 1, Rename = 2, Remove = 3 };
 
-    // Takes over the list's in-place editing, its F2 key and its drops.
+    // Takes the end of the list's in-place edits and its drops.
     explicit CatalogueCommands(const Context& context, QObject* parent = nullptr);
 
     void mnuSetAppl_Click();
     void mnuProp_Click(int index);
     // The entry commands are for custom entries: enabled from position 7 on.
     void LVApplications_ItemClick(int position);
-    void LVApplications_KeyUp(int key, Qt::KeyboardModifiers shift);
     // The end of an in-place edit; returns true when the edit is rejected.
     bool LVApplications_AfterLabelEdit(int position, const QString& newString);
     // Adds each file as the add command does, without the dialog; a desktop
     // entry is added under its own name.
     void addDroppedFiles(const QStringList& paths);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Lists what the store holds if another program has changed it; tells
+    // the user when it cannot be read. For the window's activation.
+    void catchUp();
 
 private:
     void addApplication();
@@ -63,8 +65,12 @@ private:
     // Tells the user that the record listed has changed in the store
     // meanwhile, and lists what the store holds.
     void reportChangedElsewhere();
-    // Lists the store's entries again; tells the user when they cannot be read.
+    // Lists the store's entries again, keeping the selected one selected if
+    // it is still there; tells the user when they cannot be read.
     void rebuild();
+    // Catches up with the store as catchUp() does; false when the selected
+    // entry is no longer what the store holds (the user has been told).
+    bool catchUpKeepingSelection();
     // The chosen file, or empty text when the user cancelled or chose none.
     QString chooseFile(const QString& filter, const QString* preset);
     // The custom entry selected for a command; null, after telling the user why, when none.
@@ -72,8 +78,17 @@ private:
     bool refuseSeparator(const QString& path);
     void setCommandsEnabled(bool enabled);
     void showFailure(const QString& description);
+    // Tells the user that the store cannot be read or written now.
+    void storeFailed(const QString& description);
 
     Context m_context;
-    QObject* m_list = nullptr;     // the list and its viewport, whose events
-    QObject* m_viewport = nullptr; // are watched
+    // Commands under way (a dialog or message of theirs may be open).
+    int m_running = 0;
+    struct Running {
+        explicit Running(int& count) : m_count(count) { ++m_count; }
+        ~Running() { --m_count; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        int& m_count;
+    };
 };

@@ -12,7 +12,6 @@ class FileList;
 class Language;
 class MessageBoxes;
 class ProcessStarter;
-class QListWidget;
 class WorkingDirectory;
 struct ProgramInfo;
 
@@ -23,40 +22,32 @@ class Launcher : public QObject {
 public:
     // The entry at a 1-based list position; nullptr when there is none.
     using EntryLookup = std::function<const ApplicationEntry*(int position)>;
+    // The position of the list's selected entry; 0 when none is selected.
+    using Selection = std::function<int()>;
 
     struct Services {
         ProcessStarter& processes;
         MessageBoxes& messages;
         const ProgramInfo& program;
     };
-    struct Widgets {
-        QListWidget& applications;
-        FileList& files;
-    };
-
     // Every launch attempt enters `workingDirectory`, the directory chosen
-    // in the panel. Double-click and Enter on the list launch from then on.
-    Launcher(const Services& services, const Widgets& widgets, EntryLookup entryAt,
+    // in the panel; the editor is handed the data file selected in `files`.
+    Launcher(const Services& services, FileList& files, EntryLookup entryAt, Selection selected,
              const Language& language, WorkingDirectory& workingDirectory,
              QObject* parent = nullptr);
 
     // Saves the working directory, makes it current and starts the selected
-    // entry there; any failure ends in a message and nothing is undone.
+    // entry there; any failure ends in a message and nothing is undone. The
+    // list's activation (double-click, Enter) calls it.
     void LanceApplic();
-    void LVApplications_DblClick();
-    // Enter (13) launches; other characters do nothing.
-    void LVApplications_KeyPress(int keyAscii);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void report(const QString& commandLine, const Failure& failure);
 
     Services m_services;
-    Widgets m_widgets;
+    FileList& m_files;
     EntryLookup m_entryAt;
+    Selection m_selected;
     const Language& m_language;
     WorkingDirectory& m_workingDirectory;
-    QObject* m_viewport = nullptr; // the list's, where double-clicks land
 };

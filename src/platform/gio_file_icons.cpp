@@ -7,12 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QImageReader>
-#include <QPainter>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -31,57 +27,43 @@ struct GFreeDeleter {
 };
 using GString = std::unique_ptr<char, GFreeDeleter>;
 
-// The screens' pixel ratio, so that icons stay sharp on a high-density screen.
-qreal pixelRatio()
-{
-    return qGuiApp ? std::max<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
-}
-
 QString fromUtf8(const char* text)
 {
     return text ? QString::fromUtf8(text) : QString();
 }
 
-QIcon iconFromFile(const QString& path)
+// A GIcon as a picture: an icon file read as it is, a named icon left to the theme.
+FileIcons::Picture toPicture(GIcon* icon, int side)
 {
-    QIcon icon(path);
-    // A file icon loads lazily; asking for its sizes makes it read the file.
-    if (icon.isNull() || (icon.availableSizes().isEmpty() && icon.pixmap(FileIcons::Size).isNull()))
-        return {};
-    return icon;
-}
-
-// A GIcon as a QIcon: a named icon from the theme, an icon file as it is.
-QIcon toQIcon(GIcon* icon)
-{
+    FileIcons::Picture picture;
     if (!icon)
-        return {};
+        return picture;
     if (G_IS_THEMED_ICON(icon)) {
         const gchar* const* names = g_themed_icon_get_names(G_THEMED_ICON(icon));
         for (; names && *names; ++names) {
             const QString name = QString::fromUtf8(*names);
             // A themed name may also be an absolute file, as desktop entries allow.
             if (QDir::isAbsolutePath(name)) {
-                if (QIcon file = iconFromFile(name); !file.isNull())
-                    return file;
+                if (QImage file = readPicture(name, side); !file.isNull() && picture.themeNames.isEmpty())
+                    return {file, {}};
                 continue;
             }
-            if (QIcon::hasThemeIcon(name))
-                return QIcon::fromTheme(name);
+            picture.themeNames << name;
         }
-        return {};
+        return picture;
     }
     if (G_IS_FILE_ICON(icon)) {
         GFile* file = g_file_icon_get_file(G_FILE_ICON(icon));
         const GString path(g_file_get_path(file));
-        return path ? iconFromFile(QString::fromUtf8(path.get())) : QIcon();
+        if (path)
+            picture.image = readPicture(QString::fromUtf8(path.get()), side);
     }
-    return {};
+    return picture;
 }
 
-QIcon desktopEntryIcon(GAppInfo* info)
+bool isEmpty(const FileIcons::Picture& picture)
 {
-    return info ? toQIcon(g_app_info_get_icon(info)) : QIcon();
+    return picture.image.isNull() && picture.themeNames.isEmpty();
 }
 
 // The desktop entries by the program they run: Exec and TryExec resolved on
@@ -113,7 +95,7 @@ QHash<QString, QString> entriesByProgram()
     return result;
 }
 
-QIcon contentTypeIcon(const QString& path)
+FileIcons::Picture contentTypePicture(const QString& path, int side)
 {
     const QByteArray local = QFile::encodeName(path);
     GPtr<GFile> file(g_file_new_for_path(local.constData()));
@@ -122,14 +104,16 @@ QIcon contentTypeIcon(const QString& path)
         G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
     if (!info)
         return {};
-    if (QIcon icon = toQIcon(g_file_info_get_icon(info.get())); !icon.isNull())
-        return icon;
-    const char* type = g_file_info_get_content_type(info.get());
-    if (!type)
-        return {};
-    const GString generic(g_content_type_get_generic_icon_name(type));
-    const QString name = fromUtf8(generic.get());
-    return !name.isEmpty() && QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : QIcon();
+    FileIcons::Picture picture = toPicture(g_file_info_get_icon(info.get()), side);
+    if (!picture.image.isNull())
+        return picture;
+    // The generic icon of the type comes last, for a theme without the specific one.
+    if (const char* type = g_file_info_get_content_type(info.get())) {
+        const GString generic(g_content_type_get_generic_icon_name(type));
+        if (const QString name = fromUtf8(generic.get()); !name.isEmpty())
+            picture.themeNames << name;
+    }
+    return picture;
 }
 
 bool looksLikeImage(const QFileInfo& file)
@@ -138,99 +122,55 @@ bool looksLikeImage(const QFileInfo& file)
     return formats.contains(file.suffix().toLower().toLatin1());
 }
 
-// An image file's own picture: of an icon file's several sizes the one
-// closest to the list's, a scalable picture drawn at that size.
-QImage ownPicture(const QString& path)
-{
-    QImageReader reader(path);
-    if (!reader.canRead())
-        return {};
-    const int size = int(std::lround(FileIcons::Size * pixelRatio()));
-    const QSize wanted(size, size);
-    if (reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "svg")
-        reader.setScaledSize(wanted);
-    const auto distance = [&wanted](const QImage& image) {
-        const int side = std::max(image.width(), image.height());
-        // A larger picture scales down better than a smaller one scales up.
-        return side >= wanted.width() ? side - wanted.width() : 2 * (wanted.width() - side);
-    };
-    QImage best = reader.read();
-    for (int i = 1; i < reader.imageCount() && reader.jumpToNextImage(); ++i) {
-        QImage next = reader.read();
-        if (!next.isNull() && (best.isNull() || distance(next) < distance(best)))
-            best = std::move(next);
-    }
-    return best;
-}
-
-QIcon iconOfEntryFile(const QString& entryFile)
+FileIcons::Picture pictureOfEntryFile(const QString& entryFile, int side)
 {
     const QByteArray local = QFile::encodeName(entryFile);
     GPtr<GDesktopAppInfo> entry(g_desktop_app_info_new_from_filename(local.constData()));
-    return desktopEntryIcon(G_APP_INFO(entry.get()));
+    return entry ? toPicture(g_app_info_get_icon(G_APP_INFO(entry.get())), side)
+                 : FileIcons::Picture{};
 }
 
 } // namespace
 
-QIcon GioFileIcons::iconFor(const QString& path) const
+FileIcons::Picture GioFileIcons::pictureFor(const QString& path, int side) const
 {
     const QFileInfo file(path);
     if (!file.exists())
         return {};
     if (file.isFile() &&
         file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
-        if (QIcon icon = iconOfEntryFile(file.absoluteFilePath()); !icon.isNull())
-            return icon;
+        if (Picture picture = pictureOfEntryFile(file.absoluteFilePath(), side); !isEmpty(picture))
+            return picture;
     }
     if (file.isFile() && file.isExecutable()) {
-        // Resolving every entry's program on PATH is the slow part; a list
-        // of many programs shares one reading for a few seconds.
-        if (!m_entriesRead.isValid() || m_entriesRead.hasExpired(EntriesKeptMs)) {
-            m_entriesByProgram = entriesByProgram();
-            m_entriesRead.start();
-        }
-        const QString entry = m_entriesByProgram.value(file.canonicalFilePath());
-        if (QIcon icon = entry.isEmpty() ? QIcon() : iconOfEntryFile(entry); !icon.isNull())
-            return icon;
+        const QString entry = entryRunning(file.canonicalFilePath());
+        if (Picture picture = entry.isEmpty() ? Picture{} : pictureOfEntryFile(entry, side);
+            !isEmpty(picture))
+            return picture;
     }
-    return contentTypeIcon(file.absoluteFilePath());
+    return contentTypePicture(file.absoluteFilePath(), side);
 }
 
-namespace {
-
-// `picture` at the list's size, centred over the background.
-QPixmap over(const QColor& background, const QImage& picture)
+QString GioFileIcons::entryRunning(const QString& program) const
 {
-    const qreal ratio = pixelRatio();
-    const int side = int(std::lround(FileIcons::Size * ratio));
-    QImage surface(side, side, QImage::Format_ARGB32_Premultiplied);
-    surface.setDevicePixelRatio(ratio);
-    surface.fill(background);
-    if (!picture.isNull()) {
-        QPainter painter(&surface);
-        const QSize drawn =
-            picture.size().scaled(FileIcons::Size, FileIcons::Size, Qt::KeepAspectRatio);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint((FileIcons::Size - drawn.width()) / 2,
-                                       (FileIcons::Size - drawn.height()) / 2),
-                                drawn),
-                          picture);
+    // Resolving every entry's program on PATH is the slow part; a list of
+    // many programs shares one reading for a few seconds.
+    const QMutexLocker lock(&m_entriesLock);
+    if (!m_entriesRead.isValid() || m_entriesRead.hasExpired(EntriesKeptMs)) {
+        m_entriesByProgram = entriesByProgram();
+        m_entriesRead.start();
     }
-    return QPixmap::fromImage(std::move(surface));
+    return m_entriesByProgram.value(program);
 }
 
-} // namespace
-
-QPixmap GioFileIcons::ExtractIcon(const QString& file, const QColor& background) const
+FileIcons::Picture GioFileIcons::ExtractIcon(const QString& file, int side) const
 {
     if (file.isEmpty())
-        return over(background, {});
+        return {};
     // Image files are read directly: they are most of what a long list shows.
     if (const QFileInfo info(file); info.isFile() && looksLikeImage(info)) {
-        if (QImage own = ownPicture(file); !own.isNull())
-            return over(background, own);
+        if (QImage own = readPicture(file, side); !own.isNull())
+            return {own, {}};
     }
-    const QIcon icon = iconFor(file);
-    return over(background,
-                icon.isNull() ? QImage() : icon.pixmap(QSize(Size, Size), pixelRatio()).toImage());
+    return pictureFor(file, side);
 }

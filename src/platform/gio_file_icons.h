@@ -5,7 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QIcon>
+#include <QMutex>
 
 // File icons as a freedesktop session shows them, through GIO: an image
 // file is its own picture, a desktop entry shows its Icon, an executable
@@ -13,12 +13,15 @@
 // of its content type.
 class GioFileIcons final : public FileIcons {
 public:
-    [[nodiscard]] QPixmap ExtractIcon(const QString& file, const QColor& background) const override;
+    [[nodiscard]] Picture ExtractIcon(const QString& file, int side) const override;
 
 private:
-    [[nodiscard]] QIcon iconFor(const QString& path) const;
+    [[nodiscard]] Picture pictureFor(const QString& path, int side) const;
+    // The desktop entry that runs `program` (a canonical path); empty when none.
+    [[nodiscard]] QString entryRunning(const QString& program) const;
 
     static constexpr int EntriesKeptMs = 5000;
+    mutable QMutex m_entriesLock; // pictures are extracted on several threads
     mutable QHash<QString, QString> m_entriesByProgram; // program file -> desktop entry
     mutable QElapsedTimer m_entriesRead;
 };

@@ -389,6 +389,22 @@ SettingsStore::Pairs SettingsStore::getAllSettings(const QString& app, const QSt
     return pairs;
 }
 
+std::optional<qint64> SettingsStore::changeCount() const
+{
+    if (!openForReading())
+        return std::nullopt;
+    Statement query(m_db, "PRAGMA data_version");
+    if (!query.ok()) {
+        noteOutcome(query.rc());
+        failRead(errorOf(m_db));
+    }
+    const int rc = query.step();
+    noteOutcome(rc);
+    if (rc != SQLITE_ROW)
+        failRead(errorOf(m_db));
+    return query.column(0).toLongLong();
+}
+
 bool SettingsStore::openExistingForWriting()
 {
     if (!m_openError.isEmpty())

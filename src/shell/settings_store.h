@@ -56,6 +56,10 @@ public:
     // Every key/value pair of the section in enumeration order; empty when
     // the section holds no keys. Throws Failure when the store cannot be read now.
     [[nodiscard]] Pairs getAllSettings(const QString& app, const QString& section) const;
+    // A number that changes whenever another program (or another store
+    // object) has committed a change since; this store's own writes leave it
+    // as it is. None while there is no store file. Throws Failure as reads do.
+    [[nodiscard]] std::optional<qint64> changeCount() const;
 
     // Writes that depend on what was read, checked in the same transaction,
     // so that another copy of the program writing meanwhile is never

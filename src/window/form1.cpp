@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/form1.h"
 
+#include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_commands.h"
 #include "launch/directory_list.h"
@@ -27,7 +28,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -44,13 +45,14 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     if (m_ui.DirList->open(QDir::currentPath()).has_value())
         m_ui.DirList->setPath(QDir::rootPath());
 
-    // The list's positions 1 to 6 are the built-in tools, 7 on the custom applications.
-    const auto entryAt = [this](int position) -> const ApplicationEntry* {
-        return m_catalogue ? m_catalogue->entryAt(position) : nullptr;
-    };
-    m_launcher = new Launcher({services.processes, services.messages, services.program},
-                              {*m_ui.LVApplications, *m_ui.File1}, entryAt, m_language,
-                              m_workingDirectory, this);
+    m_catalogue = new Catalogue(services.store, services.fileIcons, services.program, this);
+    m_applicationList = new ApplicationList(*m_ui.LVApplications, *m_catalogue, this);
+    m_launcher = new Launcher(
+        {services.processes, services.messages, services.program}, *m_ui.File1,
+        [this](int position) { return m_catalogue->entryAt(position); },
+        [this] { return m_applicationList->selectedPosition(); }, m_language, m_workingDirectory,
+        this);
+    connect(m_applicationList, &ApplicationList::activated, m_launcher, &Launcher::LanceApplic);
     m_panelCommands = new PanelCommands(services.desktop, services.messages, m_language,
                                         {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
     connect(m_ui.mnuLaunchExplorer, &QAction::triggered, m_panelCommands,
@@ -64,25 +66,16 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
         this);
     for (int i = 0; i < int(m_ui.MnuHelp.size()); ++i)
         connect(m_ui.MnuHelp[i], &QAction::triggered, this, [this, i] { MnuHelp_Click(i); });
-    connect(m_ui.LVApplications, &QListWidget::currentRowChanged, this, &Form1::helpForRow);
-    m_catalogue = new Catalogue(*m_ui.LVApplications, services.store, services.fileIcons,
-                                services.program, palette().color(QPalette::Window), this);
-    m_catalogueCommands = new CatalogueCommands(
-        {*m_catalogue, services.CMDialog, services.messages, m_language, m_ui.mnuProp}, this);
+    connect(m_applicationList, &ApplicationList::itemClick, this, &Form1::helpForPosition);
+    m_catalogueCommands = new CatalogueCommands({*m_catalogue, *m_applicationList,
+                                                 services.CMDialog, services.messages, m_language,
+                                                 m_ui.mnuProp},
+                                                this);
     connect(m_ui.mnuSetAppl, &QAction::triggered, m_catalogueCommands,
             &CatalogueCommands::mnuSetAppl_Click);
     for (int i = 0; i < int(m_ui.mnuProp.size()); ++i)
         connect(m_ui.mnuProp[i], &QAction::triggered, this,
                 [this, i] { m_catalogueCommands->mnuProp_Click(i); });
-    // A click, or the keyboard moving to an item, is the item-click event.
-    connect(m_ui.LVApplications, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_catalogueCommands->LVApplications_ItemClick(m_ui.LVApplications->row(item) + 1);
-    });
-    connect(
-        m_ui.LVApplications, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-            if (item)
-                m_catalogueCommands->LVApplications_ItemClick(m_ui.LVApplications->row(item) + 1);
-        });
     for (int i = 0; i < int(m_ui.MnuLang.size()); ++i)
         connect(m_ui.MnuLang[i], &QAction::triggered, this, [this, i] { MnuLang_Click(i); });
 
@@ -197,9 +190,9 @@ void Form1::UpdateCurrentHelp(const qint16& index)
     m_help.UpdateCurrentHelp(index, m_language.base());
 }
 
-void Form1::helpForRow(int row)
+void Form1::helpForPosition(int position)
 {
-    m_help.setCurrentHelpIndex(ContextHelp::toolIndexOfPosition(row + 1));
+    m_help.setCurrentHelpIndex(ContextHelp::toolIndexOfPosition(position));
     UpdateCurrentHelp(m_help.currentHelpIndex());
 }
 
@@ -377,6 +370,12 @@ bool Form1::event(QEvent* event)
         break;
     case QEvent::WindowStateChange:
         Form_Resize();
+        break;
+    case QEvent::WindowActivate:
+        // Another copy of the program may have changed the applications
+        // while this window was in the background.
+        if (m_catalogueCommands)
+            m_catalogueCommands->catchUp();
         break;
     default:
         break;

@@ -25,6 +25,7 @@
 #include <optional>
 
 class DesktopApplications;
+class ApplicationList;
 class Catalogue;
 class CatalogueCommands;
 class CommonDialog;
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] QString workingDirectory() const { return m_workingDirectory.path(); }
     [[nodiscard]] const QList<ApplicationEntry>& BuiltinTools() const;
     [[nodiscard]] const Catalogue& catalogue() const { return *m_catalogue; }
+    [[nodiscard]] ApplicationList& applicationList() const { return *m_applicationList; }
     // The entry at list position `position` (from 1): the built-in tools
     // first, then the custom applications; nullptr when none.
     [[nodiscard]] const ApplicationEntry* entryAt(int position) const;
@@ -110,6 +112,7 @@ private:
     FormLayout m_layout;
     WorkingDirectory m_workingDirectory{m_services.store, m_services.volumes};
     Catalogue* m_catalogue = nullptr;
+    ApplicationList* m_applicationList = nullptr;
     CatalogueCommands* m_catalogueCommands = nullptr;
 
     // The outer geometry asked for, in twips. It is given to the window once
@@ -126,7 +129,7 @@ private:
     bool m_languageChosen = false; // through the Language menu, in this run
 
     // Selecting an entry chooses whose help F1 opens.
-    void helpForRow(int row);
+    void helpForPosition(int position);
     ContextHelp m_help{m_services.program};
     SplitterHandlers* m_splitters = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -56,14 +57,12 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     File1 = named(new FileList(client), "File1", "Data files");
     Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");
     Label2->setFont(designFont("Arial", 9.75, true));
-    LVApplications = named(new QListWidget(client), "LVApplications", "Applications");
+    LVApplications = named(new QListView(client), "LVApplications", "Applications");
     LVApplications->setViewMode(QListView::IconMode);
     LVApplications->setIconSize(QSize(32, 32));
     LVApplications->setResizeMode(QListView::Adjust);
     LVApplications->setMovement(QListView::Static);
     LVApplications->setWordWrap(true);
-    LVApplications->setSelectionMode(QAbstractItemView::SingleSelection);
-    LVApplications->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LVApplications->setFont(designFont("Arial", 8.25));
     Separator1 =
         named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");

@@ -12,7 +12,7 @@ class DriveList;
 class FileList;
 class QAction;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMainWindow;
 class QMenu;
 class SplitterBar;
@@ -27,7 +27,7 @@ struct Form1Ui {
     FileList* File1 = nullptr;
     SplitterBar* Separator1 = nullptr;
     SplitterBar* SeparatorV = nullptr;
-    QListWidget* LVApplications = nullptr;
+    QListView* LVApplications = nullptr;
     QLabel* Label2 = nullptr;
 
     QMenu* MnuFile = nullptr;

@@ -18,7 +18,7 @@
 #include "window/form1.h"
 
 #include <QAction>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 namespace {
@@ -34,8 +34,8 @@ struct Run : MainWindowFixture {
     }
     void select(int row) const
     {
-        QListWidget* list = window.ui().LVApplications;
-        const QRect item = list->visualItemRect(list->item(row));
+        QListView* list = window.ui().LVApplications;
+        const QRect item = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     }
     void language(int menuIndex) const { window.ui().MnuLang[menuIndex]->trigger(); }

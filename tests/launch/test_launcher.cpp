@@ -51,16 +51,27 @@ struct Fixture {
         language.setBase(Language::English);
         files.setPattern("*.deg;*.prn;*.eps");
         directories.setPath(data);
+        useStarter(processes);
+        applications.resize(400, 300);
+        applications.show();
+    }
+    // A launcher that starts through `starter`; the list's activation
+    // starts the selected entry, as the window wires it.
+    void useStarter(ProcessStarter& starter)
+    {
         launcher = std::make_unique<Launcher>(
-            Launcher::Services{processes, messages, program},
-            Launcher::Widgets{applications, files},
+            Launcher::Services{starter, messages, program}, files,
             [this](int position) -> const ApplicationEntry* {
                 return position >= 1 && position <= entries.size() ? &entries.at(position - 1)
                                                                    : nullptr;
             },
+            [this] {
+                const QList<QListWidgetItem*> selected = applications.selectedItems();
+                return selected.isEmpty() ? 0 : applications.row(selected.first()) + 1;
+            },
             language, workingDirectory);
-        applications.resize(400, 300);
-        applications.show();
+        QObject::connect(&applications, &QAbstractItemView::activated, launcher.get(),
+                         &Launcher::LanceApplic);
     }
     [[nodiscard]] QString savedWorkingDir() const
     {
@@ -204,10 +215,7 @@ void TestLauncher::editorIsHandedTheFilesOwnBytes()
     f.directories.setPath(FileNames::fromBytes(directory));
     QCOMPARE(f.files.count(), 1);
     f.files.setCurrentRow(0);
-    f.launcher = std::make_unique<Launcher>(
-        Launcher::Services{processes, f.messages, f.program},
-        Launcher::Widgets{f.applications, f.files},
-        [&f](int position) { return &f.entries.at(position - 1); }, f.language, f.workingDirectory);
+    f.useStarter(processes);
     f.select(2);
     QTest::keyClick(&f.applications, Qt::Key_Enter);
     const auto record = desktop.waitForProgramRecord(editor);
@@ -234,10 +242,7 @@ void TestLauncher::nothingSelectedReportsOutOfRange()
 {
     Fixture f;
     f.applications.clearSelection();
-    // Far below the last entry: empty space.
-    QTest::mouseDClick(
-        f.applications.viewport(), Qt::LeftButton, {},
-        QPoint(f.applications.viewport()->width() - 5, f.applications.viewport()->height() - 5));
+    f.launcher->LanceApplic();
     QVERIFY(f.processes.starts.isEmpty());
     QCOMPARE(f.messages.messages.size(), 1);
     const RecordingMessageBoxes::Message box = f.messages.messages.first();
@@ -348,8 +353,8 @@ void TestLauncher::unusableStoreDoesNotStopLaunches()
     run.window.ui().DirList->setPath(data);
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
-    QListWidget* list = run.window.ui().LVApplications;
-    const QRect rect = list->visualItemRect(list->item(0));
+    QListView* list = run.window.ui().LVApplications;
+    const QRect rect = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::keyClick(list, Qt::Key_Return);
@@ -373,8 +378,8 @@ void TestLauncher::mainWindowWiresTheList()
     RecordingProcessStarter& processes = run.processes;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QListWidget* list = window.ui().LVApplications;
-    const QRect rect = list->visualItemRect(list->item(0));
+    QListView* list = window.ui().LVApplications;
+    const QRect rect = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(processes.starts.size(), 1);

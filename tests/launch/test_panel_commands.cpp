@@ -242,10 +242,10 @@ void TestPanelCommands::refreshAndNavigationInTheMainWindow()
 
     // F5 re-reads the file list and nothing else.
     env.writeFile("data/later.deg");
-    const int applications = window.ui().LVApplications->count();
+    const int applications = window.ui().LVApplications->model()->rowCount();
     QTest::keyClick(&window, Qt::Key_F5);
     QCOMPARE(files.count(), 2);
-    QCOMPARE(window.ui().LVApplications->count(), applications);
+    QCOMPARE(window.ui().LVApplications->model()->rowCount(), applications);
 
     // Navigating without launching keeps the saved and the current directory.
     window.ui().DirList->setPath(other);

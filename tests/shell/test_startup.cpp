@@ -21,7 +21,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,8 +97,9 @@ void TestStartup::firstStart()
     QCOMPARE(run.window.ui().MnuHelp[0]->shortcut(), QKeySequence(Qt::Key_F1));
     for (QAction* property : run.window.ui().mnuProp)
         QVERIFY(!property->isEnabled());
-    QCOMPARE(run.window.ui().LVApplications->count(), 6);
-    QCOMPARE(run.window.ui().LVApplications->item(5)->text(), QStringLiteral("ZAVerodu"));
+    QCOMPARE(run.window.ui().LVApplications->model()->rowCount(), 6);
+    QCOMPARE(run.window.ui().LVApplications->model()->index(5, 0).data().toString(),
+             QStringLiteral("ZAVerodu"));
     QVERIFY(!QFile::exists(env.settingsPath()));
     // Outer size at 96 dpi: 6900 x 5800 twips.
     run.window.show();
@@ -422,7 +423,7 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
     QCOMPARE(run.messages.messages[0].flags, 0);
     QCOMPARE(faults.waitedMs(), SettingsStore::BusyWaitMs);
     QVERIFY(run.store.openError().isEmpty());
-    QCOMPARE(run.window.ui().LVApplications->count(), 6);
+    QCOMPARE(run.window.ui().LVApplications->model()->rowCount(), 6);
     // Once the lock is gone the store is read and written as usual.
     lock.release();
     QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));

@@ -4,22 +4,24 @@
 #include "platform/file_icons.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QStringList>
 
-#include <functional>
-
 // Gives each file a plain picture of its own colour and remembers every
-// request; a test can also run code while an icon is being "extracted".
+// request. Pictures are asked for on worker threads, so the record is locked.
 class RecordingFileIcons final : public FileIcons {
 public:
-    [[nodiscard]] QPixmap ExtractIcon(const QString& file, const QColor& background) const override
+    [[nodiscard]] Picture ExtractIcon(const QString& file, int side) const override
     {
-        requests << file;
-        if (whileExtracting)
-            whileExtracting(file);
-        QPixmap picture(Size, Size);
-        picture.fill(file.isEmpty() ? background : colourOf(file));
-        return picture;
+        {
+            const QMutexLocker lock(&m_lock);
+            m_requests << file;
+        }
+        if (file.isEmpty())
+            return {};
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(colourOf(file));
+        return {picture, {}};
     }
 
     [[nodiscard]] static QColor colourOf(const QString& file)
@@ -28,6 +30,13 @@ public:
         return QColor(int(hash & 0xff), int((hash >> 8) & 0xff), int((hash >> 16) & 0xff));
     }
 
-    mutable QStringList requests;
-    std::function<void(const QString&)> whileExtracting;
+    [[nodiscard]] QStringList requests() const
+    {
+        const QMutexLocker lock(&m_lock);
+        return m_requests;
+    }
+
+private:
+    mutable QMutex m_lock;
+    mutable QStringList m_requests;
 };

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/application_list.h"
+
+#include "catalogue/catalogue.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+namespace {
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+} // namespace
+
+// Asks for each row's picture as it is painted, so that only rows that are
+// shown are decoded; and hands the end of an in-place edit to the list.
+class ApplicationList::Delegate final : public QStyledItemDelegate {
+public:
+    Delegate(ApplicationList& list) : QStyledItemDelegate(&list.view()), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        m_list.catalogue().want(Catalogue::positionOf(index));
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) {
+            editor->setAccessibleName(QStringLiteral("Application name"));
+            ++m_list.m_editors;
+        }
+        return editor;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        --m_list.m_editors;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    // The catalogue changes the entry itself once its record is written;
+    // the view never writes into the model.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line || !m_list.m_afterLabelEdit)
+            return;
+        // An edit that changes nothing writes nothing: the text shown may
+        // be the prefix of a very long name.
+        if (line->text() == index.data(Qt::EditRole).toString())
+            return;
+        m_list.m_afterLabelEdit(Catalogue::positionOf(index), line->text());
+    }
+
+private:
+    ApplicationList& m_list;
+};
+
+ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject* parent)
+    : QObject(parent), m_view(view), m_catalogue(catalogue)
+{
+    m_view.setModel(&m_catalogue);
+    m_view.setItemDelegate(new Delegate(*this));
+    m_view.setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // A long list is laid out a batch at a time between events, so that
+    // neither a rebuild nor the window waits for all of it.
+    m_view.setLayoutMode(QListView::Batched);
+    m_view.setUniformItemSizes(false);
+
+    connect(&m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        select(Catalogue::positionOf(index));
+        emit activated();
+    });
+    connect(&m_view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit itemClick(Catalogue::positionOf(index)); });
+    connect(m_view.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ApplicationList::followCurrent);
+    connect(m_view.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // An entry deselected (Ctrl+click) is no longer current either, so
+        // that Enter never starts an entry that is not selected.
+        QItemSelectionModel* selection = m_view.selectionModel();
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    });
+
+    m_viewport = m_view.viewport();
+    m_view.viewport()->installEventFilter(this);
+    m_view.viewport()->setAcceptDrops(true);
+    updateSurface();
+}
+
+void ApplicationList::followCurrent()
+{
+    // The keyboard (Tab into the list, the arrows) moves the current entry;
+    // it is selected with it, so that the two never part.
+    QItemSelectionModel* selection = m_view.selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (!current.isValid())
+        return;
+    if (!selection->isSelected(current))
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+    emit itemClick(Catalogue::positionOf(current));
+}
+
+int ApplicationList::selectedPosition() const
+{
+    const QModelIndexList selected = m_view.selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? 0 : Catalogue::positionOf(selected.first());
+}
+
+void ApplicationList::select(int position)
+{
+    QItemSelectionModel* selection = m_view.selectionModel();
+    const QModelIndex index = m_catalogue.indexAt(position);
+    if (!index.isValid()) {
+        selection->clear();
+        return;
+    }
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view.scrollTo(index);
+}
+
+void ApplicationList::StartLabelEdit(int position)
+{
+    const QModelIndex index = m_catalogue.indexAt(position);
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+        return;
+    select(position);
+    m_view.edit(index);
+}
+
+bool ApplicationList::isEditing() const
+{
+    return m_editors > 0;
+}
+
+void ApplicationList::updateSurface()
+{
+    // The pictures are drawn on what shows behind them: the list's own
+    // background, at the pixel ratio of the screen the list is on.
+    m_catalogue.setSurface(m_view.viewport()->devicePixelRatioF(),
+                           m_view.palette().color(QPalette::Base));
+}
+
+bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Compared by address only: the view may be part-way through its
+    // destruction when its last events arrive.
+    if (watched != m_viewport)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Paint:
+        // A palette or screen change repaints the list: the surface follows.
+        updateSurface();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (localFiles(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList files = localFiles(drop->mimeData());
+        if (files.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        emit filesDropped(files);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

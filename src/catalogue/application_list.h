@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class Catalogue;
+class QListView;
+
+// The application list as the user works it: the view over the catalogue,
+// and the one owner of the view's events. Activation (double-click, Enter)
+// comes through the view's own activation, so that the Return that ends an
+// in-place edit never reaches it; F2 and the editor's commit and cancel,
+// drops, the click that enables the entry commands, and the surface the
+// pictures are drawn on (the list's background and pixel ratio) are all
+// handled here. The current entry is always the selected one.
+class ApplicationList : public QObject {
+    Q_OBJECT
+public:
+    // Given the position of the renamed entry and the new text; true rejects
+    // the edit, and the entry keeps its name.
+    using AfterLabelEdit = std::function<bool(int position, const QString& newString)>;
+
+    ApplicationList(QListView& view, Catalogue& catalogue, QObject* parent = nullptr);
+
+    void setAfterLabelEdit(AfterLabelEdit afterLabelEdit)
+    {
+        m_afterLabelEdit = std::move(afterLabelEdit);
+    }
+
+    // The selected entry's position; 0 when none is selected.
+    [[nodiscard]] int selectedPosition() const;
+    // Selects the entry at `position` (and makes it current); 0 selects none.
+    void select(int position);
+    // Opens the in-place editor on the entry at `position` if it can be renamed.
+    void StartLabelEdit(int position);
+    [[nodiscard]] bool isEditing() const;
+
+    [[nodiscard]] QListView& view() const { return m_view; }
+    [[nodiscard]] Catalogue& catalogue() const { return m_catalogue; }
+
+signals:
+    // An entry was activated (and is selected): double-click or Enter.
+    void activated();
+    // An entry was clicked, or the keyboard moved to it.
+    void itemClick(int position);
+    // Local files were dropped on the list.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Delegate;
+
+    void followCurrent();
+    void updateSurface();
+
+    QListView& m_view;
+    Catalogue& m_catalogue;
+    AfterLabelEdit m_afterLabelEdit;
+    QObject* m_viewport = nullptr; // compared by address only, see eventFilter
+    int m_editors = 0;             // in-place editors open
+};
