@@ -58,6 +58,16 @@ public:
         QStyledItemDelegate::destroyEditor(editor, index);
     }
 
+    // A row's picture may arrive while its name is being edited; the view
+    // then hands the editor the row's data again, which must not undo what
+    // the user has typed.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (const auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
     // The catalogue changes the entry itself once its record is written;
     // the view never writes into the model.
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override

@@ -74,7 +74,7 @@ void ApplicationPictures::ResetImageList()
     ++m_generation;
 }
 
-void ApplicationPictures::waitForDone()
+void ApplicationPictures::waitForDone() const
 {
     m_workers.waitForDone();
 }

@@ -45,7 +45,7 @@ public:
     // Makes every picture be checked against its file again when next wanted.
     void ResetImageList();
     // Waits until no picture is being decoded (for tests and benchmarks).
-    void waitForDone();
+    void waitForDone() const;
 
     [[nodiscard]] static QString keyOf(const Source& source);
 
@@ -88,5 +88,5 @@ private:
     QPixmap m_blank;
     // The design's image list: every picture the list shows, by key.
     QHash<QString, Cached> m_imageList1;
-    QThreadPool m_workers;
+    mutable QThreadPool m_workers;
 };

@@ -162,6 +162,11 @@ void Catalogue::want(int position)
         m_pictures.want(sourceOf(position - 1));
 }
 
+bool Catalogue::hasPicture(int position) const
+{
+    return entryAt(position) && m_pictures.find(sourceOf(position - 1)).has_value();
+}
+
 void Catalogue::setSurface(qreal ratio, const QColor& background)
 {
     if (qFuzzyCompare(m_pictures.ratio(), std::max<qreal>(1.0, ratio)) &&

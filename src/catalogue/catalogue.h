@@ -68,6 +68,8 @@ public:
 
     // Asks for the picture of the row at `position`, which is being shown.
     void want(int position);
+    // Whether the row at `position` has its picture (for tests and benchmarks).
+    [[nodiscard]] bool hasPicture(int position) const;
     // The list's surface: its background colour and pixel ratio.
     void setSurface(qreal ratio, const QColor& background);
     [[nodiscard]] ApplicationPictures& ImageList1() { return m_pictures; }

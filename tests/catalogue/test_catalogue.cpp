@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/builtin_icons.h"
 #include "catalogue/catalogue.h"
+#include "platform/failure.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "shell/settings_store.h"
+#include "store_faults.h"
+#include "store_lock.h"
 #include "test_environment.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
-#include <QListWidget>
-#include <QSignalSpy>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-const QColor Background(212, 208, 200);
+const QColor Background(250, 250, 250);
 
 // One catalogue over a private store and program directory.
 struct Fixture {
@@ -22,8 +26,9 @@ struct Fixture {
     ProgramInfo program{env.makeDirectory("program"), 2, 1, 3};
     SettingsStore store{env.settingsPath()};
     RecordingFileIcons icons;
-    QListWidget list;
-    Catalogue catalogue{list, store, icons, program, Background};
+    Catalogue catalogue{store, icons, program};
+
+    Fixture() { catalogue.setSurface(1.0, Background); }
 
     void seed(const QString& key, const QString& value)
     {
@@ -32,40 +37,45 @@ struct Fixture {
     [[nodiscard]] QStringList texts() const
     {
         QStringList result;
-        for (int row = 0; row < list.count(); ++row)
-            result << list.item(row)->text();
+        for (int row = 0; row < catalogue.rowCount(); ++row)
+            result << catalogue.index(row).data().toString();
         return result;
     }
-    [[nodiscard]] QList<int> imageIndexes() const
+    // The picture the row at `position` shows once it has arrived.
+    [[nodiscard]] QImage picture(int position)
     {
-        QList<int> result;
-        for (int row = 0; row < list.count(); ++row)
-            result << list.item(row)->data(Catalogue::ImageIndexRole).toInt();
-        return result;
+        catalogue.want(position);
+        if (!QTest::qWaitFor([&] { return catalogue.hasPicture(position); }))
+            qFatal("the picture of %d did not arrive", position);
+        return shown(position);
     }
-    [[nodiscard]] QImage image(int index) const
+    [[nodiscard]] QImage shown(int position) const
     {
-        return catalogue.ImageList1().at(index - 1).picture.toImage();
+        return catalogue.indexAt(position)
+            .data(Qt::DecorationRole)
+            .value<QPixmap>()
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     }
 };
 
 const QStringList ToolNames{"TAV", "DAReziv", "TAVGri", "TAVConv", "TAVTabl", "ZAVerodu"};
 
+QImage onSurface(const QImage& picture, qreal ratio = 1.0, const QColor& background = Background)
+{
+    return paintOver(picture, background, ratio).convertToFormat(QImage::Format_ARGB32);
+}
+
 QImage builtinImage(int index)
 {
-    return builtinIcon(index).pixmap(QSize(32, 32), 1.0).toImage();
+    return onSurface(readPicture(builtinPictureFile(index), 32));
 }
 
-QImage plain(const QColor& colour)
+QImage plain(const QColor& colour, int side = 32)
 {
-    QImage image(32, 32, QImage::Format_RGB32);
+    QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-bool samePicture(const QImage& a, const QImage& b)
-{
-    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -81,7 +91,12 @@ private slots:
     void storeOrderAndSecondRebuild();
     void unreadableRecordsAreSkippedAndKept();
     void rebuildAfterLastRecordRemoved();
-    void rebuildAskedForDuringRebuildRunsAfterIt();
+    void rebuildRunsNoOtherEventsAndWaitsForNoPicture();
+    void rebuildThatCannotReadKeepsTheList();
+    void changesOfAnotherProgramAreCaughtUp();
+    void picturesAreKeptUntilTheirFileChanges();
+    void picturesFollowTheSurface();
+    void longNameIsShownShortened();
     void positions();
 };
 
@@ -90,18 +105,13 @@ void TestCatalogue::builtinToolsOnly()
     Fixture f;
     f.catalogue.RedrawAll();
     QCOMPARE(f.texts(), ToolNames);
-    QCOMPARE(f.imageIndexes(), (QList<int>{2, 3, 4, 5, 6, 7}));
-    QCOMPARE(f.catalogue.ImageList1().size(), 7);
-    QCOMPARE(f.catalogue.ImageList1().at(0).key, QString("dummy"));
-    QVERIFY(samePicture(f.image(1), plain(Qt::white)));
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(f.catalogue.ImageList1().at(i + 1).key.isEmpty());
-        QVERIFY(samePicture(f.image(i + 2), builtinImage(i)));
+        QCOMPARE(f.picture(i + 1), builtinImage(i));
         QCOMPARE(f.catalogue.BuiltinTools().at(i).Icon, QString("intern"));
+        QVERIFY(!(f.catalogue.flags(f.catalogue.index(i)) & Qt::ItemIsEditable));
     }
     QVERIFY(f.catalogue.CustomApplications().isEmpty());
-    QVERIFY(f.icons.requests.isEmpty());
-    QCOMPARE(f.list.viewMode(), QListView::IconMode);
+    QVERIFY(f.icons.requests().isEmpty());
 }
 
 void TestCatalogue::iconFileBesideProgram_data()
@@ -120,10 +130,10 @@ void TestCatalogue::iconFileBesideProgram()
     QVERIFY(plain(Qt::darkGreen).save(path, "ICO"));
     f.catalogue.RedrawAll();
     QCOMPARE(f.catalogue.BuiltinTools().at(2).Icon, path);
-    QVERIFY(samePicture(f.image(4), plain(Qt::darkGreen)));
+    QCOMPARE(f.picture(3), onSurface(plain(Qt::darkGreen)));
     // The others keep the suite's own pictures.
-    QVERIFY(samePicture(f.image(3), builtinImage(1)));
-    QVERIFY(samePicture(f.image(5), builtinImage(3)));
+    QCOMPARE(f.picture(2), builtinImage(1));
+    QCOMPARE(f.picture(4), builtinImage(3));
 }
 
 void TestCatalogue::iconFileThatIsNoPicture()
@@ -132,7 +142,7 @@ void TestCatalogue::iconFileThatIsNoPicture()
     f.env.writeFile("program/tav.ico", "not a picture");
     f.seed("APP01", "1;/bin/a;A;/bin/a");
     f.catalogue.RedrawAll();
-    QVERIFY(samePicture(f.image(2), builtinImage(0)));
+    QCOMPARE(f.picture(1), builtinImage(0));
     QCOMPARE(f.texts(), (ToolNames + QStringList{"A"}));
 }
 
@@ -141,15 +151,16 @@ void TestCatalogue::customRecordAfterTheTools()
     Fixture f;
     f.seed("APP03", "3;C:\\TOOLS\\X.EXE;My tool;C:\\TOOLS\\X.EXE");
     f.catalogue.RedrawAll();
-    QCOMPARE(f.list.count(), 7);
-    QCOMPARE(f.list.item(6)->text(), QString("My tool"));
-    QCOMPARE(f.imageIndexes().last(), 8);
+    QCOMPARE(f.catalogue.rowCount(), 7);
+    QCOMPARE(f.texts().last(), QString("My tool"));
     const ApplicationEntry* entry = f.catalogue.entryAt(7);
     QVERIFY(entry);
     QCOMPARE(entry->Number, qint16(3));
+    QCOMPARE(entry->Key, QString("APP03"));
     QCOMPARE(entry->Target, QString("C:\\TOOLS\\X.EXE"));
-    QCOMPARE(f.icons.requests, QStringList{"C:\\TOOLS\\X.EXE"});
-    QVERIFY(samePicture(f.image(8), plain(RecordingFileIcons::colourOf("C:\\TOOLS\\X.EXE"))));
+    QVERIFY(f.catalogue.flags(f.catalogue.indexAt(7)) & Qt::ItemIsEditable);
+    QCOMPARE(f.picture(7), onSurface(plain(RecordingFileIcons::colourOf("C:\\TOOLS\\X.EXE"))));
+    QCOMPARE(f.icons.requests(), QStringList{"C:\\TOOLS\\X.EXE"});
 }
 
 void TestCatalogue::storeOrderAndSecondRebuild()
@@ -159,18 +170,14 @@ void TestCatalogue::storeOrderAndSecondRebuild()
     f.seed("APP01", "1;/opt/a;Ay;/opt/a.png");
     f.catalogue.RedrawAll();
     const QStringList texts = f.texts();
-    const QList<int> indexes = f.imageIndexes();
     const QList<ApplicationEntry> custom = f.catalogue.CustomApplications();
     QCOMPARE(texts, (ToolNames + QStringList{"Bee", "Ay"}));
-    QCOMPARE(indexes, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9}));
     QCOMPARE(custom.at(0).Number, qint16(2));
 
     f.catalogue.RedrawAll();
     QCOMPARE(f.texts(), texts);
-    QCOMPARE(f.imageIndexes(), indexes);
     QCOMPARE(f.catalogue.CustomApplications(), custom);
-    QCOMPARE(f.catalogue.ImageList1().size(), 9);
-    QVERIFY(samePicture(f.image(9), plain(RecordingFileIcons::colourOf("/opt/a.png"))));
+    QCOMPARE(f.picture(8), onSurface(plain(RecordingFileIcons::colourOf("/opt/a.png"))));
 }
 
 void TestCatalogue::unreadableRecordsAreSkippedAndKept()
@@ -184,7 +191,6 @@ void TestCatalogue::unreadableRecordsAreSkippedAndKept()
     QCOMPARE(f.texts(), (ToolNames + QStringList{"A", "D"}));
     QCOMPARE(f.catalogue.CustomApplications().size(), 2);
     QCOMPARE(f.catalogue.entryAt(8)->Number, qint16(4));
-    QCOMPARE(f.imageIndexes().last(), 9);
     QStringList stored;
     for (const auto& pair : f.store.getAllSettings("DUROVOZ", "APPLICATIONS"))
         stored << pair.second;
@@ -196,51 +202,128 @@ void TestCatalogue::rebuildAfterLastRecordRemoved()
     Fixture f;
     f.seed("APP01", "1;/opt/a;A;/opt/a");
     f.catalogue.RedrawAll();
-    QCOMPARE(f.list.count(), 7);
+    QCOMPARE(f.catalogue.rowCount(), 7);
     f.store.deleteSetting("DUROVOZ", "Applications", "APP01");
     f.catalogue.RedrawAll();
     QCOMPARE(f.texts(), ToolNames);
     QVERIFY(f.catalogue.CustomApplications().isEmpty());
-    QCOMPARE(f.catalogue.ImageList1().size(), 7);
 }
 
-void TestCatalogue::rebuildAskedForDuringRebuildRunsAfterIt()
+void TestCatalogue::rebuildRunsNoOtherEventsAndWaitsForNoPicture()
+{
+    Fixture f;
+    for (int i = 1; i <= 50; ++i)
+        f.seed(QString("APP%1").arg(i), QString("%1;/opt/%1;N%1;/opt/%1.png").arg(i));
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    f.catalogue.RedrawAll();
+    // Nothing else ran inside the rebuild, so no command can find it half done.
+    QVERIFY(!ran);
+    QCOMPARE(f.catalogue.rowCount(), 56);
+    // No picture was asked for: rows ask when they are shown.
+    QVERIFY(f.icons.requests().isEmpty());
+    QCOMPARE(f.shown(7), onSurface({}));
+    QCOMPARE(f.picture(7), onSurface(plain(RecordingFileIcons::colourOf("/opt/1.png"))));
+}
+
+void TestCatalogue::rebuildThatCannotReadKeepsTheList()
+{
+    // Under the fixture's store, so that its waits for the lock take no time.
+    StoreFaults faults;
+    Fixture f;
+    f.seed("APP01", "1;/opt/a;A;/opt/a");
+    StoreLock lock(f.env.settingsPath());
+    QVERIFY(lock.held());
+    // The first rebuild lists the built-in tools all the same.
+    QVERIFY_THROWS_EXCEPTION(Failure, f.catalogue.RedrawAll());
+    QCOMPARE(f.texts(), ToolNames);
+    lock.release();
+    f.catalogue.RedrawAll();
+    QCOMPARE(f.texts(), (ToolNames + QStringList{"A"}));
+
+    // A later one keeps the custom entries on screen.
+    StoreLock again(f.env.settingsPath());
+    QVERIFY(again.held());
+    QVERIFY_THROWS_EXCEPTION(Failure, f.catalogue.RedrawAll());
+    QCOMPARE(f.texts(), (ToolNames + QStringList{"A"}));
+    QCOMPARE(f.catalogue.entryAt(7)->Key, QString("APP01"));
+}
+
+void TestCatalogue::changesOfAnotherProgramAreCaughtUp()
 {
     Fixture f;
     f.seed("APP01", "1;/opt/a;A;/opt/a");
-    f.seed("APP02", "2;/opt/b;B;/opt/b");
-    struct Seen {
-        bool rebuilding = true;
-        int items = 0;
-        int custom = 0;
-    };
-    std::optional<Seen> seen;
-    bool asked = false;
-    // While the first icon is extracted, an event arrives that asks for a
-    // rebuild and a command: the rebuild's yield runs it.
-    f.icons.whileExtracting = [&](const QString&) {
-        if (asked)
-            return;
-        asked = true;
-        QTimer::singleShot(0, &f.catalogue, [&] {
-            f.catalogue.RedrawAll();
-            f.catalogue.whenIdle([&] {
-                seen = Seen{f.catalogue.isRebuilding(), int(f.list.count()),
-                            int(f.catalogue.CustomApplications().size())};
-            });
-        });
-    };
-    QSignalSpy rebuilt(&f.catalogue, &Catalogue::rebuilt);
     f.catalogue.RedrawAll();
-    QVERIFY(asked);
-    // The asked-for rebuild ran after the first, not inside it.
-    QCOMPARE(f.icons.requests, (QStringList{"/opt/a", "/opt/b", "/opt/a", "/opt/b"}));
-    QCOMPARE(rebuilt.count(), 1);
-    QVERIFY(!seen);
-    QTRY_VERIFY(seen.has_value());
-    QVERIFY(!seen->rebuilding);
-    QCOMPARE(seen->items, 8);
-    QCOMPARE(seen->custom, 2);
+    QVERIFY(!f.catalogue.refreshIfChanged());
+    // This store's own writes are no change from elsewhere.
+    f.seed("APP02", "2;/opt/b;B;/opt/b");
+    QVERIFY(!f.catalogue.refreshIfChanged());
+    QCOMPARE(f.texts(), (ToolNames + QStringList{"A"}));
+
+    SettingsStore other(f.env.settingsPath());
+    other.saveSetting("DURovoz", "Applications", "APP03", "3;/opt/c;C;/opt/c");
+    QVERIFY(f.catalogue.refreshIfChanged());
+    QCOMPARE(f.texts(), (ToolNames + QStringList{"A", "B", "C"}));
+    QVERIFY(!f.catalogue.refreshIfChanged());
+}
+
+void TestCatalogue::picturesAreKeptUntilTheirFileChanges()
+{
+    Fixture f;
+    const QString icon = f.env.writeFile("icons/a.png", "first");
+    f.seed("APP01", "1;/opt/a;A;" + icon);
+    f.catalogue.RedrawAll();
+    (void)f.picture(7);
+    QCOMPARE(f.icons.requests(), QStringList{icon});
+
+    // Rebuilt and shown again: the file is as it was, so it is not read again.
+    f.catalogue.RedrawAll();
+    f.catalogue.want(7);
+    QTRY_VERIFY(f.catalogue.hasPicture(7));
+    f.catalogue.ImageList1().waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.icons.requests(), QStringList{icon});
+
+    // Changed on disk: read again at the next rebuild.
+    QFile file(icon);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    f.catalogue.RedrawAll();
+    f.catalogue.want(7);
+    QTRY_COMPARE(f.icons.requests(), (QStringList{icon, icon}));
+}
+
+void TestCatalogue::picturesFollowTheSurface()
+{
+    Fixture f;
+    f.seed("APP01", "1;/opt/a;A;"); // no icon file: the bare surface
+    f.catalogue.RedrawAll();
+    QCOMPARE(f.picture(7), onSurface({}));
+
+    const QColor dark(30, 30, 35);
+    f.catalogue.setSurface(2.0, dark);
+    const QImage sharp = f.picture(1);
+    QCOMPARE(sharp.size(), QSize(64, 64));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    // Drawn at 64 device pixels, not a 32 px picture stretched.
+    QCOMPARE(sharp, onSurface(readPicture(builtinPictureFile(0), 64), 2.0, dark));
+    QCOMPARE(f.picture(7).pixelColor(0, 0), dark);
+}
+
+void TestCatalogue::longNameIsShownShortened()
+{
+    Fixture f;
+    const QString name(10 * 1024 * 1024, QChar('n'));
+    const QString value = "1;/opt/a;" + name + ";/opt/a";
+    f.seed("APP01", value);
+    f.catalogue.RedrawAll();
+    const QString shown = f.catalogue.indexAt(7).data().toString();
+    QCOMPARE(shown.size(), Catalogue::ShownNameLength + 1);
+    QVERIFY(name.startsWith(shown.chopped(1)));
+    QCOMPARE(f.catalogue.entryAt(7)->Name, name);
+    QCOMPARE(f.store.getSetting("DURovoz", "Applications", "APP01"), value);
 }
 
 void TestCatalogue::positions()
@@ -254,9 +337,10 @@ void TestCatalogue::positions()
     QCOMPARE(f.catalogue.entryAt(6)->Name, QString("ZAVerodu"));
     QCOMPARE(f.catalogue.entryAt(7)->Name, QString("A"));
     QCOMPARE(f.catalogue.entryAt(8), nullptr);
-    QCOMPARE(f.catalogue.selectedPosition(), 0);
-    f.list.item(6)->setSelected(true);
-    QCOMPARE(f.catalogue.selectedPosition(), 7);
+    QCOMPARE(Catalogue::positionOf(f.catalogue.indexAt(7)), 7);
+    QCOMPARE(Catalogue::positionOf({}), 0);
+    QCOMPARE(f.catalogue.positionOfRecord("APP01", "1;/opt/a;A;/opt/a"), 7);
+    QCOMPARE(f.catalogue.positionOfRecord("APP01", "1;/opt/a;B;/opt/a"), 0);
 }
 
 QTEST_MAIN(TestCatalogue)

@@ -5,6 +5,7 @@
 #include "language/language.h"
 #include "language/string_table.h"
 #include "main_window_fixture.h"
+#include "platform/failure.h"
 #include "platform/file_names.h"
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
@@ -22,7 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -47,16 +48,24 @@ struct Run : MainWindowFixture {
     explicit Run(const TestEnvironment& env) : MainWindowFixture(env)
     {
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qFatal("the window did not show");
+        // Active before the user types, so that no late activation takes
+        // the focus from an in-place editor.
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the window did not come up");
     }
 
-    [[nodiscard]] QListWidget* list() const { return window.ui().LVApplications; }
+    [[nodiscard]] QListView* list() const { return window.ui().LVApplications; }
+    [[nodiscard]] int count() const { return list()->model()->rowCount(); }
+    [[nodiscard]] QModelIndex item(int position) const
+    {
+        return list()->model()->index(position - 1, 0);
+    }
     [[nodiscard]] QStringList texts() const
     {
         QStringList result;
-        for (int row = 0; row < list()->count(); ++row)
-            result << list()->item(row)->text();
+        for (int row = 0; row < count(); ++row)
+            result << list()->model()->index(row, 0).data().toString();
         return result;
     }
     [[nodiscard]] SettingsStore::Pairs records() const
@@ -69,10 +78,9 @@ struct Run : MainWindowFixture {
     }
     void click(int position) const
     {
-        QListWidgetItem* item = list()->item(position - 1);
-        list()->scrollToItem(item);
+        list()->scrollTo(item(position));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
-                          list()->visualItemRect(item).center());
+                          list()->visualRect(item(position)).center());
     }
     void command(int index) const { window.ui().mnuProp[std::size_t(index)]->trigger(); }
     [[nodiscard]] bool commandsEnabled() const
@@ -103,8 +111,10 @@ struct Run : MainWindowFixture {
             dialog.answers = {QString("/opt/new")};
         command(index);
         if (index == 2) {
+            // No editor when the command ended first (and told the user why).
             QLineEdit* line = editor();
-            QVERIFY(line);
+            if (!line)
+                return;
             line->selectAll();
             QTest::keyClicks(line, "Renamed");
             QTest::keyClick(line, Qt::Key_Return);
@@ -155,7 +165,8 @@ private slots:
     void addEndsQuietly();
     void addRefused_data();
     void addRefused();
-    void addWhileTheListIsRebuilt();
+    void commandsUnderAnotherProgramsLock_data();
+    void commandsUnderAnotherProgramsLock();
     void addWhileTheStoreIsBusyTakesNoNumber();
     void commandsFollowTheClickedItem();
     void changeIconRewritesTheEntrysOwnRecord();
@@ -194,15 +205,16 @@ void TestCatalogueCommands::addAppendsUnderTheFirstFreeNumber()
     QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", path}));
     QCOMPARE(run.record("APP03"), "3;" + path + ";" + path + ";" + path);
     QCOMPARE(run.window.entryAt(9)->Number, qint16(3));
-    QCOMPARE(run.fileIcons.requests.last(), QString("/opt/util/VIEW.EXE"));
-    QCOMPARE(run.list()->item(8)->data(Catalogue::ImageIndexRole).toInt(), 10);
+    // Its picture comes once it is shown.
+    QTRY_VERIFY(run.window.catalogue().hasPicture(9));
+    QVERIFY(run.fileIcons.requests().contains("/opt/util/VIEW.EXE"));
 
     // The same file again is a second entry; the dialog opens on the last name.
     run.window.ui().mnuSetAppl->trigger();
     QCOMPARE(run.dialog.shown.at(1).fileName, QString("/opt/util/VIEW.EXE"));
     QCOMPARE(run.record("APP04"),
              QString("4;/opt/util/VIEW.EXE;/opt/util/VIEW.EXE;/opt/util/VIEW.EXE"));
-    QCOMPARE(run.list()->count(), 10);
+    QCOMPARE(run.count(), 10);
     QVERIFY(run.messages.messages.isEmpty());
     QVERIFY(!run.commandsEnabled());
 }
@@ -252,7 +264,7 @@ void TestCatalogueCommands::addRefused()
     }
     Run run(env);
     const SettingsStore::Pairs before = run.records();
-    const int items = run.list()->count();
+    const int items = run.count();
     run.dialog.answers = {path};
     run.window.ui().mnuSetAppl->trigger();
     QCOMPARE(run.messages.messages.size(), 1);
@@ -260,29 +272,54 @@ void TestCatalogueCommands::addRefused()
              offset == Text::PathHasSeparator ? run.text(offset).arg(path) : run.text(offset));
     QVERIFY(!run.messages.messages.at(0).text.isEmpty());
     QCOMPARE(run.records(), before);
-    QCOMPARE(run.list()->count(), items);
+    QCOMPARE(run.count(), items);
 }
 
-void TestCatalogueCommands::addWhileTheListIsRebuilt()
+void TestCatalogueCommands::commandsUnderAnotherProgramsLock_data()
 {
+    QTest::addColumn<int>("command"); // 0-3 as Run::edit(), 4 add
+    QTest::newRow("change icon") << 0;
+    QTest::newRow("change target") << 1;
+    QTest::newRow("rename") << 2;
+    QTest::newRow("remove") << 3;
+    QTest::newRow("add") << 4;
+}
+
+void TestCatalogueCommands::commandsUnderAnotherProgramsLock()
+{
+    QFETCH(int, command);
     TestEnvironment env;
-    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP02", "2;/opt/b;B;/opt/b"}});
+    const SettingsStore::Pairs stored{{"APP01", "1;/opt/a;A;/opt/a"},
+                                      {"APP02", "2;/opt/b;B;/opt/b"}};
+    seed(env, stored);
+    // Under the window's store, so that its waits for the lock take no time.
+    StoreFaults faults;
     Run run(env);
-    run.dialog.answers = {QString("/opt/new")};
-    bool asked = false;
-    // The add command arrives while the rebuild extracts the first icon.
-    run.fileIcons.whileExtracting = [&](const QString&) {
-        if (!asked) {
-            asked = true;
-            QTimer::singleShot(0, [&] { run.window.ui().mnuSetAppl->trigger(); });
-        }
-    };
-    run.window.RedrawAll();
-    QVERIFY(asked);
-    QTRY_COMPARE(run.dialog.shown.size(), 1);
-    QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", "/opt/new"}));
-    QCOMPARE(run.window.catalogue().CustomApplications().size(), 3);
-    QCOMPARE(run.record("APP03"), QString("3;/opt/new;/opt/new;/opt/new"));
+    run.window.ui().MnuLang[3]->trigger(); // German
+    run.click(8);
+    // Another program holds the store past every wait.
+    StoreLock lock(env.settingsPath());
+    QVERIFY(lock.held());
+    if (command == 4) {
+        run.dialog.answers = {QString("/opt/new")};
+        run.window.ui().mnuSetAppl->trigger();
+    } else {
+        run.edit(command);
+    }
+    QTRY_COMPARE(run.messages.messages.size(), 1);
+    const QString text = run.messages.messages.at(0).text;
+    QVERIFY2(text.startsWith(run.text(Text::ApplicationsNotStored).section("(", 0, 0)),
+             qPrintable(text));
+    // The list still shows what the store holds.
+    QCOMPARE(run.texts(), (Tools + QStringList{"A", "B"}));
+    lock.release();
+    QCOMPARE(run.records(), stored);
+
+    // A rebuild under the lock keeps the custom entries on screen and says so.
+    StoreLock again(env.settingsPath());
+    QVERIFY(again.held());
+    QVERIFY_THROWS_EXCEPTION(Failure, run.window.RedrawAll());
+    QCOMPARE(run.texts(), (Tools + QStringList{"A", "B"}));
 }
 
 void TestCatalogueCommands::addWhileTheStoreIsBusyTakesNoNumber()
@@ -333,7 +370,7 @@ void TestCatalogueCommands::changeIconRewritesTheEntrysOwnRecord()
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
     QCOMPARE(run.records().size(), 2);
     // Rebuilt from the store: the new icon is shown.
-    QCOMPARE(run.fileIcons.requests.last(), QString("/icons/c.exe"));
+    QTRY_VERIFY(run.fileIcons.requests().contains("/icons/c.exe"));
     QCOMPARE(run.window.entryAt(8)->Icon, QString("/icons/c.exe"));
     QVERIFY(run.messages.messages.isEmpty());
 }
@@ -344,7 +381,10 @@ void TestCatalogueCommands::changeTargetOpensOnTheCurrentTarget()
     seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP03", "3;/opt/c;C;/opt/c.png"}});
     Run run(env);
     run.click(8);
-    const int requests = run.fileIcons.requests.size();
+    QTRY_VERIFY(run.window.catalogue().hasPicture(8));
+    run.window.catalogue().ImageList1().waitForDone();
+    QCoreApplication::processEvents();
+    const int requests = run.fileIcons.requests().size();
     run.dialog.answers = {QString("/opt/c2")};
     run.command(1);
     QCOMPARE(run.dialog.shown.at(0).fileName, QString("/opt/c"));
@@ -352,7 +392,9 @@ void TestCatalogueCommands::changeTargetOpensOnTheCurrentTarget()
     QCOMPARE(run.record("APP03"), QString("3;/opt/c2;C;/opt/c.png"));
     QCOMPARE(run.window.entryAt(8)->Target, QString("/opt/c2"));
     // Not rebuilt: no icon was extracted again.
-    QCOMPARE(run.fileIcons.requests.size(), requests);
+    run.window.catalogue().ImageList1().waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(run.fileIcons.requests().size(), requests);
 
     // Choosing the same file rewrites the record unchanged.
     run.dialog.answers = {QString("/opt/c2")};
@@ -422,11 +464,11 @@ void TestCatalogueCommands::rename()
     QTest::keyClicks(editor, typed);
     QTest::keyClick(editor, Qt::Key(endKey));
     QTRY_VERIFY(!run.editor());
-    QCOMPARE(run.list()->item(7)->text(), shown);
+    QCOMPARE(run.item(8).data().toString(), shown);
     QCOMPARE(run.window.entryAt(8)->Name, shown);
     QCOMPARE(run.record("APP05"), stored);
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
-    QCOMPARE(run.messages.messages.size(), messages);
+    QTRY_COMPARE(run.messages.messages.size(), messages);
     if (messages)
         QCOMPARE(run.messages.messages.at(0).text, run.text(Text::NameHasSeparator).arg(typed));
 }
@@ -466,7 +508,7 @@ void TestCatalogueCommands::renameThatCannotBeWrittenIsTold()
     QTRY_COMPARE(run.messages.messages.size(), 1);
     QCOMPARE(run.messages.messages.at(0).flags, int(MessageBoxes::Critical));
     QVERIFY(run.messages.messages.at(0).text.contains(env.settingsPath()));
-    QCOMPARE(run.list()->item(6)->text(), QString("A"));
+    QCOMPARE(run.item(7).data().toString(), QString("A"));
     QCOMPARE(run.window.entryAt(7)->Name, QString("A"));
     lock.release();
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
@@ -559,7 +601,7 @@ void TestCatalogueCommands::removeRebuildsAndDisables()
     run.command(3);
     QCOMPARE(run.record("APP01"), QString("<absent>"));
     QCOMPARE(run.texts(), (Tools + QStringList{"B"}));
-    QVERIFY(run.list()->selectedItems().isEmpty());
+    QVERIFY(!run.list()->selectionModel()->hasSelection());
     QVERIFY(!run.commandsEnabled());
 
     run.click(7);
@@ -595,7 +637,7 @@ void TestCatalogueCommands::noSelection()
     // Clicking empty space clears the selection; the commands stay enabled.
     QTest::mouseClick(run.list()->viewport(), Qt::LeftButton, {},
                       run.list()->viewport()->rect().bottomRight() - QPoint(2, 2));
-    QVERIFY(run.list()->selectedItems().isEmpty());
+    QVERIFY(!run.list()->selectionModel()->hasSelection());
     QVERIFY(run.commandsEnabled());
     run.dialog.answers = {QString("/opt/x")};
     run.command(index);
@@ -605,7 +647,7 @@ void TestCatalogueCommands::noSelection()
     QVERIFY(run.dialog.shown.isEmpty());
     QVERIFY(!run.editor());
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
-    QCOMPARE(run.list()->count(), 7);
+    QCOMPARE(run.count(), 7);
 }
 
 void TestCatalogueCommands::builtinToolIsNeverChanged_data()
@@ -675,7 +717,8 @@ void TestCatalogueCommands::refusalsSpeakTheCurrentLanguage()
     QTest::keyClicks(editor, "x;y");
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!run.editor());
-    QCOMPARE(run.messages.messages.size(), 1);
+    // Told once the edit has ended.
+    QTRY_COMPARE(run.messages.messages.size(), 1);
     QCOMPARE(run.messages.messages.at(0).text,
              QString("Le nom \"x;y\" ne peut pas être enregistré : un nom ne doit pas contenir "
                      "\";\"."));

@@ -21,7 +21,10 @@
 #include "test_environment.h"
 #include "window/form1.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QTest>
@@ -135,6 +138,9 @@ private slots:
     void failedSaveChangesNothingElse();
     void unusableStoreDoesNotStopLaunches();
     void mainWindowWiresTheList();
+    void endOfAnEditStartsNothing_data();
+    void endOfAnEditStartsNothing();
+    void tabIntoTheListThenEnterStartsTheFirstTool();
 };
 
 void TestLauncher::doubleClickOrEnterStartsInTheWorkingDirectory_data()
@@ -386,6 +392,76 @@ void TestLauncher::mainWindowWiresTheList()
     QCOMPARE(processes.starts.first().target, QStringLiteral("TAV.EXE"));
     QCOMPARE(processes.starts.first().workingDirectory, data + "/");
     QCOMPARE(window.workingDirectory(), data + "/");
+}
+
+void TestLauncher::endOfAnEditStartsNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("renamed") << "Tool"
+                             << "1;/opt/a;Tool;/opt/a";
+    QTest::newRow("refused") << "a;b"
+                             << "1;/opt/a;A;/opt/a";
+}
+
+void TestLauncher::endOfAnEditStartsNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TestEnvironment env;
+    SettingsStore(env.settingsPath())
+        .saveSetting("DURovoz", "Applications", "APP01", "1;/opt/a;A;/opt/a");
+    MainWindowFixture run(env);
+    run.window.show();
+    run.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
+    QListView* list = run.window.ui().LVApplications;
+    const QModelIndex entry = list->model()->index(6, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTRY_COMPARE(run.saved("Applications", "APP01"), stored);
+    // A refusal is told once the edit has ended; the Return that closes it
+    // goes to the message, not to the list.
+    QTRY_COMPARE(run.messages.messages.size(), typed.contains(';') ? 1 : 0);
+    QVERIFY(run.processes.starts.isEmpty());
+    // The list's own Enter still starts the entry.
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(run.processes.starts.size(), 1);
+    QCOMPARE(run.processes.starts.first().target, QStringLiteral("/opt/a"));
+}
+
+void TestLauncher::tabIntoTheListThenEnterStartsTheFirstTool()
+{
+    TestEnvironment env;
+    MainWindowFixture run(env);
+    run.window.show();
+    run.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
+    QListView* list = run.window.ui().LVApplications;
+    run.window.ui().File1->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != list; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    // The entry that has the focus is the one selected.
+    QCOMPARE(list->selectionModel()->selectedIndexes(),
+             QModelIndexList{list->selectionModel()->currentIndex()});
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(run.processes.starts.size(), 1);
+    QCOMPARE(run.processes.starts.first().target, QStringLiteral("TAV.EXE"));
+
+    // An entry deselected with Ctrl+click is no longer the current one either.
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+    QVERIFY(!list->selectionModel()->hasSelection());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(run.processes.starts.size(), 1);
 }
 
 QTEST_MAIN(TestLauncher)
