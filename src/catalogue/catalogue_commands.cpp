@@ -73,7 +73,9 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
     Catalogue& catalogue = m_context.catalogue;
     // Messages wait until the edit has ended: shown from inside it, the key
     // that closes them would reach the editor's list.
-    const auto afterEdit = [this](auto&& tell) { QTimer::singleShot(0, this, tell); };
+    const auto afterEdit = [this](auto&& tell) {
+        QTimer::singleShot(0, this, tell);
+    };
     if (!Catalogue::isCustom(position) || !catalogue.entryAt(position))
         return true;
     if (!ApplicationRecord::canHold(newString)) {

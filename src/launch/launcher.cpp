@@ -12,7 +12,6 @@
 #include "platform/process_starter.h"
 #include "shell/working_directory.h"
 
-
 namespace {
 
 // The suite's installation directory that the report names.
@@ -21,8 +20,8 @@ constexpr const char* InstallationPath = "C:\\VURUVI\\DEMOBASE";
 } // namespace
 
 Launcher::Launcher(const Services& services, FileList& files, EntryLookup entryAt,
-                   Selection selected, const Language& language,
-                   WorkingDirectory& workingDirectory, QObject* parent)
+                   Selection selected, const Language& language, WorkingDirectory& workingDirectory,
+                   QObject* parent)
     : QObject(parent), m_services(services), m_files(files), m_entryAt(std::move(entryAt)),
       m_selected(std::move(selected)), m_language(language), m_workingDirectory(workingDirectory)
 {
@@ -38,9 +37,8 @@ void Launcher::LanceApplic()
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
         if (!entry)
             throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
-        const LaunchCommand command =
-            composeCommand(position, *entry, m_services.program, m_workingDirectory.chosen(),
-                           m_files.fileName());
+        const LaunchCommand command = composeCommand(
+            position, *entry, m_services.program, m_workingDirectory.chosen(), m_files.fileName());
         commandLine = command.commandLine;
         if (commandLine.isEmpty())
             return;

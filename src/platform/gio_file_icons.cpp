@@ -44,7 +44,8 @@ FileIcons::Picture toPicture(GIcon* icon, int side)
             const QString name = QString::fromUtf8(*names);
             // A themed name may also be an absolute file, as desktop entries allow.
             if (QDir::isAbsolutePath(name)) {
-                if (QImage file = readPicture(name, side); !file.isNull() && picture.themeNames.isEmpty())
+                if (QImage file = readPicture(name, side);
+                    !file.isNull() && picture.themeNames.isEmpty())
                     return {file, {}};
                 continue;
             }

@@ -21,7 +21,7 @@ private:
     [[nodiscard]] QString entryRunning(const QString& program) const;
 
     static constexpr int EntriesKeptMs = 5000;
-    mutable QMutex m_entriesLock; // pictures are extracted on several threads
+    mutable QMutex m_entriesLock;                       // pictures are extracted on several threads
     mutable QHash<QString, QString> m_entriesByProgram; // program file -> desktop entry
     mutable QElapsedTimer m_entriesRead;
 };

@@ -67,10 +67,10 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     for (int i = 0; i < int(m_ui.MnuHelp.size()); ++i)
         connect(m_ui.MnuHelp[i], &QAction::triggered, this, [this, i] { MnuHelp_Click(i); });
     connect(m_applicationList, &ApplicationList::itemClick, this, &Form1::helpForPosition);
-    m_catalogueCommands = new CatalogueCommands({*m_catalogue, *m_applicationList,
-                                                 services.CMDialog, services.messages, m_language,
-                                                 m_ui.mnuProp},
-                                                this);
+    m_catalogueCommands =
+        new CatalogueCommands({*m_catalogue, *m_applicationList, services.CMDialog,
+                               services.messages, m_language, m_ui.mnuProp},
+                              this);
     connect(m_ui.mnuSetAppl, &QAction::triggered, m_catalogueCommands,
             &CatalogueCommands::mnuSetAppl_Click);
     for (int i = 0; i < int(m_ui.mnuProp.size()); ++i)

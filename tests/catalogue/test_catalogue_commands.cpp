@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
@@ -462,6 +463,10 @@ void TestCatalogueCommands::rename()
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, typed);
+    // The row's picture arriving meanwhile leaves what was typed alone.
+    Catalogue& catalogue = run.window.applicationList().catalogue();
+    emit catalogue.dataChanged(run.item(8), run.item(8), {Qt::DecorationRole});
+    QCOMPARE(editor->text(), typed);
     QTest::keyClick(editor, Qt::Key(endKey));
     QTRY_VERIFY(!run.editor());
     QCOMPARE(run.item(8).data().toString(), shown);
