@@ -166,6 +166,7 @@ private slots:
     void addEndsQuietly();
     void addRefused_data();
     void addRefused();
+    void anotherCopysChangesShowWhenTheWindowIsActivated();
     void commandsUnderAnotherProgramsLock_data();
     void commandsUnderAnotherProgramsLock();
     void addWhileTheStoreIsBusyTakesNoNumber();
@@ -274,6 +275,22 @@ void TestCatalogueCommands::addRefused()
     QVERIFY(!run.messages.messages.at(0).text.isEmpty());
     QCOMPARE(run.records(), before);
     QCOMPARE(run.count(), items);
+}
+
+void TestCatalogueCommands::anotherCopysChangesShowWhenTheWindowIsActivated()
+{
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}, {"APP02", "2;/opt/b;B;/opt/b"}});
+    Run run(env);
+    run.click(8);
+    SettingsStore other(env.settingsPath());
+    other.saveSetting("DURovoz", "Applications", "APP03", "3;/opt/c;C;/opt/c");
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(&run.window, &activated);
+    QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", "C"}));
+    // The entry that was selected still is.
+    QCOMPARE(run.window.applicationList().selectedPosition(), 8);
+    QVERIFY(run.messages.messages.isEmpty());
 }
 
 void TestCatalogueCommands::commandsUnderAnotherProgramsLock_data()
