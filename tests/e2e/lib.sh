@@ -34,6 +34,8 @@ new_home() {
 start_program() {
     (cd "$E2E_START_DIR" && exec "$DUROVOZ" >>"$E2E_OUT/program.log" 2>&1) &
     PROGRAM_PID=$!
+    # run_e2e.sh ends what a failed scenario leaves running, whatever copy it ran.
+    echo "$PROGRAM_PID" >>"$E2E_WORK/programs"
     WINDOW=$(main_window) || fail "the main window did not appear"
     # Let the first layout and paint settle.
     sleep 0.5

@@ -51,6 +51,13 @@ for scenario in "${scenarios[@]}"; do
         import -window root "$E2E_OUT/$screenshot_name.png" 2>/dev/null || true
         failed=1
     fi
-    pkill -f "^$DUROVOZ" 2>/dev/null || true
+    # A scenario may run a copy of the program from elsewhere: each start
+    # is ended by its process id.
+    if [ -f "$E2E_WORK/programs" ]; then
+        while read -r pid; do
+            [ "$(ps -o comm= -p "$pid" 2>/dev/null)" = durovoz ] && kill "$pid" 2>/dev/null || true
+        done <"$E2E_WORK/programs"
+        rm -f "$E2E_WORK/programs"
+    fi
 done
 exit $failed

@@ -4,6 +4,8 @@
 #include "test_desktop.h"
 #include "test_environment.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -20,12 +22,90 @@ QImage plain(const QColor& colour, int size = 32)
     return image;
 }
 
-QImage rendered(const QString& path)
+// The list icon of `path` at `side` device pixels, as the list draws it.
+QImage rendered(const QString& path, int side = FileIcons::Size)
 {
-    return GioFileIcons()
-        .ExtractIcon(path, Background)
-        .toImage()
+    const FileIcons::Picture picture = GioFileIcons().ExtractIcon(path, side);
+    const qreal ratio = qreal(side) / FileIcons::Size;
+    return paintOver(themePicture(picture, side), Background, ratio)
         .convertToFormat(QImage::Format_ARGB32);
+}
+
+// One frame of an .ico file: a square of one colour, at 4 bits a pixel
+// (through a 16-colour palette) or 32.
+struct IcoFrame {
+    int side;
+    int depth;
+    QColor colour;
+};
+
+// An .ico file as the Windows tools write one: a directory of entries, each
+// frame a bitmap of doubled height (colours, then an all-opaque mask).
+QByteArray icoFile(const QList<IcoFrame>& frames)
+{
+    QList<QByteArray> bitmaps;
+    for (const IcoFrame& frame : frames) {
+        QByteArray bitmap;
+        QDataStream out(&bitmap, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const bool paletted = frame.depth == 4;
+        const int colourRow = paletted ? (frame.side / 2 + 3) / 4 * 4 : frame.side * 4;
+        const int maskRow = (frame.side / 8 + 3) / 4 * 4;
+        out << quint32(40) << qint32(frame.side) << qint32(2 * frame.side) << quint16(1)
+            << quint16(frame.depth) << quint32(0) << quint32(frame.side * (colourRow + maskRow))
+            << qint32(0) << qint32(0) << quint32(paletted ? 16 : 0) << quint32(0);
+        if (paletted) {
+            // Entry 1 is the frame's colour; the rest stay black.
+            for (int i = 0; i < 16; ++i) {
+                const QColor c = i == 1 ? frame.colour : QColor(Qt::black);
+                out << quint8(c.blue()) << quint8(c.green()) << quint8(c.red()) << quint8(0);
+            }
+            bitmap.append(QByteArray(frame.side * colourRow, '\x11'));
+        } else {
+            for (int i = 0; i < frame.side * frame.side; ++i) {
+                const QColor& c = frame.colour;
+                out << quint8(c.blue()) << quint8(c.green()) << quint8(c.red())
+                    << quint8(c.alpha());
+            }
+        }
+        bitmap.append(QByteArray(frame.side * maskRow, '\0'));
+        bitmaps << bitmap;
+    }
+
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(frames.size());
+    quint32 offset = 6 + 16 * frames.size();
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const IcoFrame& frame = frames[i];
+        out << quint8(frame.side) << quint8(frame.side) << quint8(frame.depth == 4 ? 16 : 0)
+            << quint8(0) << quint16(1) << quint16(frame.depth) << quint32(bitmaps[i].size())
+            << offset;
+        offset += bitmaps[i].size();
+    }
+    for (const QByteArray& bitmap : bitmaps)
+        file.append(bitmap);
+    return file;
+}
+
+// Vertical stripes one device pixel wide at 64 pixels: drawn at 32 and
+// scaled up, they would come out grey.
+const QByteArray StripesSvg = [] {
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' "
+                     "viewBox='0 0 64 64'><rect width='64' height='64' fill='white'/>";
+    for (int x = 0; x < 64; x += 2)
+        svg += "<rect x='" + QByteArray::number(x) + "' width='1' height='64' fill='black'/>";
+    return svg + "</svg>";
+}();
+
+QImage stripes(int side)
+{
+    QImage image = plain(Qt::white, side);
+    QPainter painter(&image);
+    for (int x = 0; x < side; x += 2)
+        painter.fillRect(x, 0, 1, side, Qt::black);
+    return image;
 }
 
 bool isBlank(const QImage& image)
@@ -44,6 +124,8 @@ private slots:
     void initTestCase();
     void iconFileShowsItself();
     void pngShowsItself();
+    void frameThatSuitsTheSide_data();
+    void frameThatSuitsTheSide();
     void desktopEntryShowsItsIcon();
     void executableShowsTheIconOfItsEntry();
     void executableWithoutEntryShowsItsType();
@@ -105,6 +187,39 @@ void TestGioFileIcons::pngShowsItself()
     QVERIFY(plain(Qt::darkCyan, 16).save(path));
     // Drawn at the list's size.
     QCOMPARE(rendered(path), plain(Qt::darkCyan));
+}
+
+void TestGioFileIcons::frameThatSuitsTheSide_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QImage>("expected");
+
+    const IcoFrame red4{32, 4, Qt::red};
+    const IcoFrame blue32{32, 32, Qt::blue};
+    // Of two frames of one size the deeper is shown, whichever comes first.
+    QTest::newRow("4 bpp frame alone") << "paletted.ico" << icoFile({red4}) << 32 << plain(Qt::red);
+    QTest::newRow("4 bpp, then 32 bpp")
+        << "deep-last.ico" << icoFile({red4, blue32}) << 32 << plain(Qt::blue);
+    QTest::newRow("32 bpp, then 4 bpp")
+        << "deep-first.ico" << icoFile({blue32, red4}) << 32 << plain(Qt::blue);
+    // At pixel ratio 2 the list icon spans 64 device pixels.
+    const QByteArray twoSizes = icoFile({{32, 32, Qt::red}, {64, 32, Qt::green}});
+    QTest::newRow("ico, side 32") << "sizes.ico" << twoSizes << 32 << plain(Qt::red);
+    QTest::newRow("ico, side 64") << "sizes.ico" << twoSizes << 64 << plain(Qt::green, 64);
+    QTest::newRow("svg, side 64") << "stripes.svg" << StripesSvg << 64 << stripes(64);
+}
+
+void TestGioFileIcons::frameThatSuitsTheSide()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(int, side);
+    QFETCH(QImage, expected);
+    const QString path = m_env->writeFile(name, contents);
+    expected.setDevicePixelRatio(qreal(side) / FileIcons::Size);
+    QCOMPARE(rendered(path, side), expected);
 }
 
 void TestGioFileIcons::desktopEntryShowsItsIcon()

@@ -1,12 +1,16 @@
 # SPDX-License-Identifier: MIT
 # A program added through the file dialog is listed last with its icon,
-# renamed in place with F2, found again under its new name after a
+# renamed in place with F2 (the Return that ends the edit starts nothing;
+# the next one starts the program), found again under its new name after a
 # restart, and gone after it is removed and the program restarted.
 
 tools="$E2E_HOME/tools"
 mkdir -p "$tools" "$XDG_DATA_HOME/applications"
 program="$tools/viewer"
-printf '#!/bin/sh\nexit 0\n' >"$program"
+# The program writes down each start.
+starts="$E2E_HOME/viewer-starts"
+: >"$starts"
+printf '#!/bin/sh\necho started >>"%s"\n' "$starts" >"$program"
 chmod +x "$program"
 # The desktop knows the program by an entry with its own icon.
 convert -size 32x32 xc:orange "$tools/viewer.png"
@@ -70,6 +74,16 @@ wait_record() {
     done
 }
 
+# viewer_starts <at least>: how often the program was started, once it has
+# been started at least that often and no start of it is still running.
+viewer_starts() {
+    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+        [ "$(wc -l <"$starts")" -ge "$1" ] && ! pgrep -f -- "$program" >/dev/null && break
+        sleep 0.1
+    done
+    wc -l <"$starts"
+}
+
 have_atspi=1
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || have_atspi=0
 
@@ -97,6 +111,10 @@ xdotool type --delay 30 "Viewer"
 xdotool key Return
 wait_record "1;$program;Viewer;$program"
 check "renamed in the store" "$(store_get Applications APP01)" "1;$program;Viewer;$program"
+# A second Return, now on the list, starts the program: a start by the
+# first one would have come before it.
+xdotool key Return
+check "the Return that ended the edit started nothing" "$(viewer_starts 1)" "1"
 close_window
 wait_exit
 

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Launching from the application list and the panel's commands: a tool
-# started in the chosen directory, the editor handed a data file, a missing
+# Launching from the application list and the panel's commands: the list
+# reached with Tab and Enter starting the first tool, a tool started in the
+# chosen directory, the editor handed a data file, a missing
 # program explained, a data file opened with its registered program, F5.
 
 if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
@@ -76,6 +77,28 @@ store_set DUROVOZ Height 9000
 store_set DUROVOZ DirlistHeight 2700
 store_set DUROVOZ FilelistHeight 2700
 start_program
+
+# From the start, Tab through the window until the application list has
+# the focus; Enter starts the first tool in the working directory. Each Tab
+# waits for the focus to have moved, so that none goes past the list.
+focused_now() { /usr/bin/python3 "$e2e_dir/atspi_focused.py" durovoz; }
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+focused=$(focused_now)
+for _ in $(seq 12); do
+    grep -q -x -F "list|Applications" <<<"$focused" && break
+    before=$focused
+    xdotool key Tab
+    for _ in $(seq 20); do
+        focused=$(focused_now)
+        [ "$focused" != "$before" ] && break
+        sleep 0.2
+    done
+done
+check "Tab reaches the application list" \
+    "$(grep -x -F "list|Applications" <<<"$focused" || echo "${focused%%$'\n'*}")" "list|Applications"
+xdotool key Return
+check "Enter starts the first tool in the working directory" "$(wait_record tav)" "cwd=$work"
+rm "$records/tav"
 
 # Choose a directory in the panel, then double-click TAV.
 double_click_at $(point chosen)

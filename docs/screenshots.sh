@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Remakes the window pictures in docs/: at scale 2 and with a dark palette,
+# each with custom applications whose icons are .png, .svg and .ico files.
+# Builds the picture program in build/ (or $BUILD_DIR) first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target window_screenshot >/dev/null
+# An offscreen screen large enough for the window at scale 2.
+screens=$(mktemp)
+trap 'rm -f "$screens"' EXIT
+echo '{"screens": [{"x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96}]}' >"$screens"
+shoot() {
+    env -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+        QT_QPA_PLATFORM="offscreen:configfile=$screens" QT_LOGGING_RULES='qt.qpa.*=false' "$@"
+}
+shoot QT_SCALE_FACTOR=2 "$build/tests/window_screenshot" "$root/docs/window-scale2.png"
+shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/window-dark.png" --dark
+echo "docs/window-scale2.png docs/window-dark.png"
