@@ -1,194 +1,205 @@
 // SPDX-License-Identifier: MIT
-// Rebuilding the application list with 1000 custom applications whose
-// targets are real files (500 .png, 500 .ico), against loading the same
-// files with QIcon alone. Also reports the longest time the event loop
-// waited during a rebuild and how often the list painted meanwhile.
+// A rebuild of the application list with 1000 custom applications (500 .png
+// and 500 .ico pictures) whose shown pictures are already decoded: the GUI
+// thread's time in Catalogue::RedrawAll() and then in the list view's
+// relayout and repaint until nothing is left to do (the pictures of the
+// shown rows are checked against their files again off the GUI thread, and
+// the answers come back to it). Prints medians; the target is 5 ms.
 //
 //   bench_catalogue_rebuild [runs]
 //
-// Runs in a private temporary home; nothing of the user's is touched.
+// Offscreen unless QT_QPA_PLATFORM says otherwise; in a private temporary
+// home, so nothing of the user's is touched.
+#include "bench_applications.h"
+#include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
 #include "platform/gio_file_icons.h"
 #include "platform/program_info.h"
 #include "shell/settings_store.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QIcon>
-#include <QImage>
-#include <QListWidget>
-#include <QPainter>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
-constexpr int Files = 1000;
-
-QStringList makeFiles(const QString& dir)
+// CPU time of the calling thread: what the GUI thread spends, without the
+// time it sleeps waiting for the decoding threads.
+qint64 threadNanoseconds()
 {
-    QStringList paths;
-    for (int i = 0; i < Files; ++i) {
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setBrush(QColor::fromHsv(i * 7 % 360, 200, 100 + i % 150));
-        painter.drawEllipse(2, 2, 28, 28);
-        painter.end();
-        const bool png = i % 2 == 0;
-        const QString path =
-            QStringLiteral("%1/file%2.%3").arg(dir).arg(i).arg(png ? "png" : "ico");
-        image.save(path, png ? "PNG" : "ICO");
-        paths << path;
-    }
-    return paths;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-double bareLoading(const QStringList& paths)
-{
-    QElapsedTimer timer;
-    timer.start();
-    qint64 keep = 0;
-    for (const QString& path : paths)
-        keep += QIcon(path).pixmap(QSize(32, 32)).cacheKey() != 0 ? 1 : 0;
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (keep != paths.size())
-        std::fprintf(stderr, "some files did not load\n");
-    return ms;
-}
-
-double extraction(const FileIcons& icons, const QStringList& paths, const QColor& background)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString& path : paths)
-        (void)icons.ExtractIcon(path, background);
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// Counts the list's paints.
-class PaintCounter : public QObject {
+// Counts every event the application delivers, to tell when it is idle.
+class EventCounter : public QObject {
 public:
+    int events = 0;
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
+        ++events;
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
     }
 };
 
-struct RebuildRun {
-    double totalMs = 0;
-    double longestWaitMs = 0;
-    int paints = 0;
-    int items = 0;
-};
-
-RebuildRun rebuild(Catalogue& catalogue, QListWidget& list, PaintCounter& counter)
+// Whether the view still has work queued on a timer: its delayed or
+// batched layout, a repaint of its window.
+bool viewTimersPending(QListView& view)
 {
-    // A zero timer fires each time the event loop gets to run; the largest
-    // gap between firings is the longest the window was kept waiting.
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    counter.paints = 0;
-    tick.start();
-    clock.start();
-    catalogue.RedrawAll();
-    const qint64 end = clock.nsecsElapsed();
-    longest = std::max(longest, end - last);
-    tick.stop();
-    return {end / 1e6, longest / 1e6, counter.paints, int(list.count())};
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QObject* owners[] = {&view, view.viewport(), view.windowHandle()};
+    for (QObject* owner : owners) {
+        if (!owner)
+            continue;
+        const auto timers = dispatcher->registeredTimers(owner);
+        for (const auto& timer : timers) {
+            if (timer.interval <= 20)
+                return true;
+        }
+    }
+    return false;
 }
 
-double median(QList<double> values)
+// Runs events until the list has laid itself out, painted, and every
+// picture it asked for has come back: no decoding under way, no event
+// left to deliver and no short timer of the view pending.
+void settle(QListView& view, ApplicationPictures& pictures, EventCounter& counter)
+{
+    for (int round = 0; round < 100000; ++round) {
+        pictures.waitForDone();
+        counter.events = 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (counter.events > 0)
+            continue;
+        if (!viewTimersPending(view))
+            return;
+        // A timer is due later: sleep until something happens.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    std::fprintf(stderr, "the list never became idle\n");
+}
+
+// The rows the view shows, and how many of them still show the bare surface.
+std::pair<int, int> shownRows(const QListView& view, const Catalogue& catalogue)
+{
+    const qint64 blank = catalogue.ImageList1().blank().cacheKey();
+    const QRect area = view.viewport()->rect();
+    int shown = 0;
+    int bare = 0;
+    for (int row = 0; row < catalogue.rowCount(); ++row) {
+        const QModelIndex index = catalogue.index(row);
+        if (!view.visualRect(index).intersects(area))
+            continue;
+        ++shown;
+        if (index.data(Qt::DecorationRole).value<QPixmap>().cacheKey() == blank)
+            ++bare;
+    }
+    return {shown, bare};
+}
+
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return values[values.size() / 2];
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(name, home.path().toUtf8());
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
-    const QStringList paths = makeFiles(home.path());
+    const QString pictureDir = home.path() + QStringLiteral("/pictures");
+    QDir().mkpath(pictureDir);
     SettingsStore store(home.path() + QStringLiteral("/settings.sqlite"));
-    for (int i = 0; i < Files; ++i) {
-        const QString path = paths.at(i);
-        store.saveSetting(QStringLiteral("DUROVOZ"), QStringLiteral("Applications"),
-                          QStringLiteral("APP%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("%1;%2;Application %1;%2").arg(i + 1).arg(path));
-    }
+    BenchApplications::seed(store, BenchApplications::makePictures(pictureDir));
 
-    QListWidget list;
-    list.setViewMode(QListView::IconMode);
-    list.setIconSize(QSize(32, 32));
-    list.setResizeMode(QListView::Adjust);
-    list.setMovement(QListView::Static);
-    list.setWordWrap(true);
-    list.resize(460, 200);
-    list.show();
-    PaintCounter counter;
-    list.viewport()->installEventFilter(&counter);
-    if (!QTest::qWaitForWindowExposed(&list))
-        std::fprintf(stderr, "the list did not show\n");
-
+    // Without icon files beside the program, the built-in tools show their own pictures.
     const QString programDir = home.path() + QStringLiteral("/program");
     QDir().mkpath(programDir);
-    ProgramInfo program{programDir, 0, 0, 0};
+    const ProgramInfo program{programDir, 0, 0, 0};
     GioFileIcons icons;
-    Catalogue catalogue(list, store, icons, program, list.palette().color(QPalette::Window));
+    Catalogue catalogue(store, icons, program);
 
-    bareLoading(paths); // warm the file cache and the image plugins
-    rebuild(catalogue, list, counter);
+    // The list as the main window builds it, at the window's first size.
+    QListView view;
+    view.setViewMode(QListView::IconMode);
+    view.setIconSize(QSize(32, 32));
+    view.setResizeMode(QListView::Adjust);
+    view.setMovement(QListView::Static);
+    view.setWordWrap(true);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    view.setFont(font);
+    view.resize(453, 190);
+    ApplicationList list(view, catalogue);
+    EventCounter counter;
+    app.installEventFilter(&counter);
 
-    QList<double> bare, extract, total, waits, ratios;
-    QList<int> paints;
-    RebuildRun last;
-    for (int i = 0; i < runs; ++i) {
-        bare << bareLoading(paths);
-        extract << extraction(icons, paths, list.palette().color(QPalette::Window));
-        last = rebuild(catalogue, list, counter);
-        total << last.totalMs;
-        ratios << last.totalMs / bare.last();
-        paints << last.paints;
-        waits << last.longestWaitMs;
+    QElapsedTimer cold;
+    cold.start();
+    catalogue.RedrawAll();
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        std::fprintf(stderr, "the list did not show\n");
+    settle(view, catalogue.ImageList1(), counter);
+    const double coldMs = double(cold.nsecsElapsed()) / 1e6;
+    const auto [shown, bareAfterCold] = shownRows(view, catalogue);
+
+    std::vector<double> redraw, gui, wall;
+    std::vector<int> paints;
+    int bareAfterRebuilds = 0;
+    for (int run = 0; run < runs; ++run) {
+        counter.paints = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 start = threadNanoseconds();
+        catalogue.RedrawAll();
+        const qint64 rebuilt = threadNanoseconds();
+        settle(view, catalogue.ImageList1(), counter);
+        const qint64 idle = threadNanoseconds();
+        wall.push_back(double(clock.nsecsElapsed()) / 1e6);
+        redraw.push_back(double(rebuilt - start) / 1e6);
+        gui.push_back(double(idle - start) / 1e6);
+        paints.push_back(counter.paints);
+        bareAfterRebuilds = std::max(bareAfterRebuilds, shownRows(view, catalogue).second);
     }
-    const double bareMs = median(bare);
-    const double totalMs = median(total);
-    std::printf("files: %d (500 .png, 500 .ico), runs: %d, platform: %s\n", Files, runs,
-                qPrintable(QGuiApplication::platformName()));
-    std::printf("bare QIcon loading:   %8.1f ms (median)\n", bareMs);
-    std::printf("icon extraction alone:%8.1f ms (median)\n", median(extract));
-    std::printf("rebuild (RedrawAll):  %8.1f ms (median), %d items\n", totalMs, last.items);
-    std::printf("ratio rebuild / bare: %8.2f of the medians, %.2f median of the runs' ratios "
-                "(target <= 1.5)\n",
-                totalMs / bareMs, median(ratios));
-    std::printf("longest event-loop wait during a rebuild: %.1f ms (median), %.1f ms (worst); "
-                "target <= 50\n",
-                median(waits), *std::max_element(waits.begin(), waits.end()));
-    std::printf("list paints during each rebuild:");
-    for (int count : paints)
-        std::printf(" %d", count);
-    std::printf("\n");
+
+    std::printf("application list: %d rows (6 built-in, %d custom: 500 .png, 500 .ico), "
+                "%d shown, platform %s, %d runs\n",
+                catalogue.rowCount(), int(catalogue.CustomApplications().size()), shown,
+                qPrintable(QGuiApplication::platformName()), runs);
+    std::printf("first fill, shown pictures decoded: %8.1f ms wall (%d of the shown rows still "
+                "bare)\n",
+                coldMs, bareAfterCold);
+    std::printf("rebuild with warm pictures, medians:\n");
+    std::printf("  RedrawAll() alone, GUI thread:     %8.2f ms\n", median(redraw));
+    std::printf("  RedrawAll() + relayout until idle: %8.2f ms GUI thread (target < 5), "
+                "%.2f ms wall\n",
+                median(gui), median(wall));
+    std::printf("  worst run: %.2f ms GUI thread; paints per rebuild: %d to %d; shown rows ever "
+                "bare after a rebuild: %d\n",
+                *std::max_element(gui.begin(), gui.end()),
+                *std::min_element(paints.begin(), paints.end()),
+                *std::max_element(paints.begin(), paints.end()), bareAfterRebuilds);
     return 0;
 }

@@ -4,10 +4,12 @@
 // against QProcess::startDetached of the same program, alternately in one
 // run. The program (bench_launch_child, installed as TAV.EXE on PATH) says
 // it runs by writing one byte to a FIFO. Prints medians and their ratio.
-#include "catalogue/application_entry.h"
+#include "catalogue/application_list.h"
+#include "catalogue/catalogue.h"
 #include "language/language.h"
 #include "launch/file_list.h"
 #include "launch/launcher.h"
+#include "platform/gio_file_icons.h"
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
 #include "platform/spawn_process_starter.h"
@@ -20,7 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -96,10 +98,13 @@ int main(int argc, char* argv[])
     PrintedMessages messages;
     MountedVolumes volumes;
     const ProgramInfo program = ProgramInfo::current();
-    QList<ApplicationEntry> entries = builtinTools(program);
-    QListWidget applications;
-    for (const ApplicationEntry& entry : std::as_const(entries))
-        applications.addItem(entry.Name);
+    GioFileIcons icons;
+    // The application list as the window wires it: Enter activates the
+    // selected entry, and the activation starts it.
+    Catalogue catalogue(store, icons, program);
+    catalogue.RedrawAll();
+    QListView applications;
+    ApplicationList list(applications, catalogue);
     FileList files;
     files.setPath(work);
     Language language;
@@ -107,14 +112,12 @@ int main(int argc, char* argv[])
     WorkingDirectory workingDirectory(store, volumes);
     workingDirectory.choose(work);
     Launcher launcher(
-        {processes, messages, program}, {applications, files},
-        [&](int position) -> const ApplicationEntry* {
-            return position >= 1 && position <= entries.size() ? &entries.at(position - 1)
-                                                               : nullptr;
-        },
-        language, workingDirectory);
+        {processes, messages, program}, files,
+        [&](int position) { return catalogue.entryAt(position); },
+        [&] { return list.selectedPosition(); }, language, workingDirectory);
+    QObject::connect(&list, &ApplicationList::activated, &launcher, &Launcher::LanceApplic);
     applications.show();
-    applications.setCurrentRow(0);
+    list.select(1);
 
     std::vector<double> launched;
     std::vector<double> bare;

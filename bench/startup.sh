@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # bench/startup.sh [build dir] [runs]
-# Time from exec to the window mapped and idle, and the memory then, of
-# DURovoz against a bare Qt window with a menu bar and an icon list, run
-# alternately in one Xvfb session. Prints medians and their ratios.
+# Time from exec to the window mapped and idle, and the memory then, of a
+# bare Qt window with a menu bar and an icon list, DURovoz with no custom
+# applications, and DURovoz with 1000 custom applications whose icons are
+# 500 distinct .png and 500 distinct .ico files, run in turn (the order
+# rotating each round) in one Xvfb session. Prints medians and the ratios
+# 1000 entries / empty (target 1.1) and empty / bare window (target 1.1).
+# Needs the targets durovoz, bench_bare_window and bench_seed_applications.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runs=${2:-15}
@@ -17,28 +21,37 @@ if [ -z "${BENCH_IN_X:-}" ]; then
     export DISPLAY=":$display"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >/dev/null 2>&1 &
+    openbox=$!
+    trap 'kill $openbox $xvfb 2>/dev/null' EXIT
     sleep 1
     dbus-run-session -- "$0" "$@"
     exit
 fi
 
 work=$(mktemp -d)
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-mkdir -p "$XDG_CONFIG_HOME"
+trap 'rm -rf "$work"' EXIT
+export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 cd "$work"
+
+# The 1000 applications' pictures and store, made once; each run starts
+# from a copy of that store, as DURovoz may write to its own.
+mkdir -p "$work/pictures"
+"$build/bench/bench_seed_applications" "$work/seeded/durovoz/settings.sqlite" "$work/pictures" 1000
 
 now_us() { echo $(($(date +%s%N) / 1000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
-# measure <program> <title>: prints "mapped_ms idle_ms rss_kib"
+# measure <config dir> <program> <title>: prints "mapped_ms idle_ms rss_kib"
 measure() {
     local start pid mapped idle last now ticks stable
     start=$(now_us)
-    "$1" >/dev/null 2>&1 &
+    XDG_CONFIG_HOME=$1 "$2" >/dev/null 2>&1 &
     pid=$!
-    until xdotool search --onlyvisible --pid "$pid" --name "$2" >/dev/null 2>&1; do :; done
+    until xdotool search --onlyvisible --pid "$pid" --name "$3" >/dev/null 2>&1; do
+        kill -0 "$pid" 2>/dev/null || { echo "$2 ended before its window showed" >&2; exit 1; }
+    done
     mapped=$(now_us)
-    # Idle: no CPU time used over three 20 ms samples in a row.
+    # Idle: no CPU time used, by any of its threads, over three 20 ms samples in a row.
     last=$(cpu_ticks "$pid")
     stable=0
     idle=$mapped
@@ -59,22 +72,52 @@ measure() {
     echo "$(((mapped - start) / 1000)) $(((idle - start) / 1000)) $rss"
 }
 
+run_one() {
+    case $1 in
+    bare) measure "$work/config-bare" "$build/bench/bench_bare_window" '^Bare window$' ;;
+    empty)
+        rm -rf "$work/config-empty"
+        mkdir -p "$work/config-empty"
+        measure "$work/config-empty" "$build/src/durovoz" '^TAV menu$'
+        ;;
+    apps1000)
+        rm -rf "$work/config-1000"
+        cp -a "$work/seeded" "$work/config-1000"
+        measure "$work/config-1000" "$build/src/durovoz" '^TAV menu$'
+        ;;
+    esac
+}
+
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
-: >"$work/durovoz" ; : >"$work/bare"
-for _ in $(seq "$runs"); do
-    rm -rf "$XDG_CONFIG_HOME/durovoz"
-    measure "$build/src/durovoz" '^TAV menu$' >>"$work/durovoz"
-    measure "$build/bench/bench_bare_window" '^Bare window$' >>"$work/bare"
+kinds=(bare empty apps1000)
+for kind in "${kinds[@]}"; do : >"$work/$kind"; done
+for round in $(seq "$runs"); do
+    for i in 0 1 2; do
+        kind=${kinds[$(((round + i) % 3))]}
+        run_one "$kind" >>"$work/$kind"
+    done
 done
+# The three of a round ran under the same load: their ratios, round by round.
+paste -d' ' "$work/bare" "$work/empty" "$work/apps1000" >"$work/rounds"
+round_ratio() { awk -v a="$1" -v b="$2" '{printf "%.4f\n", $a / $b}' "$work/rounds" | median; }
 
-printf '%-22s %10s %10s %10s\n' "" "mapped ms" "idle ms" "RSS KiB"
-for which in durovoz bare; do
-    printf '%-22s %10s %10s %10s\n' "$which (median of $runs)" \
-        "$(cut -d' ' -f1 "$work/$which" | median)" "$(cut -d' ' -f2 "$work/$which" | median)" \
-        "$(cut -d' ' -f3 "$work/$which" | median)"
-done
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 col() { cut -d' ' -f"$2" "$work/$1" | median; }
-echo "ratio mapped: $(ratio "$(col durovoz 1)" "$(col bare 1)")  idle: $(ratio "$(col durovoz 2)" "$(col bare 2)")  memory: $(ratio "$(col durovoz 3)" "$(col bare 3)")"
-rm -rf "$work"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+printf '%-28s %10s %10s %10s\n' "median of $runs runs" "mapped ms" "idle ms" "RSS KiB"
+for kind in "${kinds[@]}"; do
+    case $kind in
+    bare) label="bare window" ;;
+    empty) label="DURovoz, empty catalogue" ;;
+    apps1000) label="DURovoz, 1000 applications" ;;
+    esac
+    printf '%-28s %10s %10s %10s\n' "$label" "$(col "$kind" 1)" "$(col "$kind" 2)" "$(col "$kind" 3)"
+done
+# Columns of a round: bare 1-3, empty 4-6, 1000 applications 7-9.
+echo "ratios of the medians, and in brackets the median of the rounds' ratios:"
+echo "1000 applications / empty: mapped $(ratio "$(col apps1000 1)" "$(col empty 1)")" \
+    "($(round_ratio 7 4))  idle $(ratio "$(col apps1000 2)" "$(col empty 2)")" \
+    "($(round_ratio 8 5))  memory $(ratio "$(col apps1000 3)" "$(col empty 3)")  (target: mapped <= 1.1)"
+echo "empty / bare window:       mapped $(ratio "$(col empty 1)" "$(col bare 1)")" \
+    "($(round_ratio 4 1))  idle $(ratio "$(col empty 2)" "$(col bare 2)")" \
+    "($(round_ratio 5 2))  memory $(ratio "$(col empty 3)" "$(col bare 3)")  (target: mapped <= 1.1)"
