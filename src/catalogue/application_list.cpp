@@ -5,11 +5,14 @@
 
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,15 @@ public:
     {
         m_list.catalogue().want(Catalogue::positionOf(index));
         QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    // Every entry fills its cell, so that its name has the cell's width.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize cell = m_list.view().gridSize();
+        if (!cell.isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        return cell - QSize(CellMargin, CellMargin);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -83,6 +95,7 @@ public:
     }
 
 private:
+    static constexpr int CellMargin = 4;
     ApplicationList& m_list;
 };
 
@@ -93,10 +106,12 @@ ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject*
     m_view.setItemDelegate(new Delegate(*this));
     m_view.setSelectionMode(QAbstractItemView::SingleSelection);
     m_view.setEditTriggers(QAbstractItemView::EditKeyPressed);
-    // A long list is laid out a batch at a time between events, so that
-    // neither a rebuild nor the window waits for all of it.
-    m_view.setLayoutMode(QListView::Batched);
-    m_view.setUniformItemSizes(false);
+    // Every entry in a cell of the same size, as in a large-icon view: the
+    // list is laid out without measuring each name, so a rebuild of a long
+    // list costs little; a name longer than the cell is elided.
+    m_view.setUniformItemSizes(true);
+    m_view.setTextElideMode(Qt::ElideRight);
+    fitGrid();
 
     connect(&m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         select(Catalogue::positionOf(index));
@@ -114,10 +129,23 @@ ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject*
             selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
     });
 
+    m_viewObject = &m_view;
+    m_view.installEventFilter(this);
     m_viewport = m_view.viewport();
     m_view.viewport()->installEventFilter(this);
     m_view.viewport()->setAcceptDrops(true);
     updateSurface();
+}
+
+void ApplicationList::fitGrid()
+{
+    const QFontMetrics metrics(m_view.font());
+    const int side = m_view.iconSize().height();
+    const int width =
+        std::max(IconSpacing, metrics.horizontalAdvance(QStringLiteral("ZAVerodu")) + 12);
+    // The picture, two lines of name and their margins.
+    const int height = side + 2 * metrics.lineSpacing() + 12;
+    m_view.setGridSize(QSize(width, height));
 }
 
 void ApplicationList::followCurrent()
@@ -177,6 +205,8 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
 {
     // Compared by address only: the view may be part-way through its
     // destruction when its last events arrive.
+    if (watched == m_viewObject && event->type() == QEvent::FontChange)
+        fitGrid();
     if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

@@ -55,12 +55,18 @@ protected:
 private:
     class Delegate;
 
+    // The width of a cell, as a large-icon view spaces its icons, in pixels.
+    static constexpr int IconSpacing = 75;
+
     void followCurrent();
+    // Fits the cells to the list's font: the picture and two lines of name.
+    void fitGrid();
     void updateSurface();
 
     QListView& m_view;
     Catalogue& m_catalogue;
     AfterLabelEdit m_afterLabelEdit;
-    QObject* m_viewport = nullptr; // compared by address only, see eventFilter
-    int m_editors = 0;             // in-place editors open
+    QObject* m_viewObject = nullptr; // the view and its viewport, compared by
+    QObject* m_viewport = nullptr;   // address only, see eventFilter
+    int m_editors = 0;               // in-place editors open
 };
