@@ -40,7 +40,6 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
 {
     window->setObjectName(QStringLiteral("Form1"));
     window->setWindowTitle(QStringLiteral("TAV menu"));
-    window->setWindowIcon(QIcon(QStringLiteral(":/artwork/durovoz.svg")));
 
     auto* client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));

@@ -105,6 +105,9 @@ void TestStartup::firstStart()
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     QCOMPARE(run.window.frameGeometry().size(), QSize(460, 387));
+    // The program's own icon, given once the window is shown.
+    QTRY_VERIFY(run.window.testAttribute(Qt::WA_SetWindowIcon));
+    QVERIFY(!run.window.windowIcon().pixmap(32).isNull());
 }
 
 void TestStartup::savedOptionsAreRestored()
