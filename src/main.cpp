@@ -1,14 +1,43 @@
 // SPDX-License-Identifier: MIT
-// The composition root: builds the services and the window, then runs.
+// The composition root: reads the command line, builds the services and the
+// window, then runs.
+#include "platform/directory_check.h"
+#include "platform/file_names.h"
 #include "platform/icon_theme.h"
+#include "platform/process_directory.h"
+#include "shell/command_line.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Read before Qt starts: --help and --version need no display, and a
+    // refused command line ends before the settings store is opened.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    const CommandLine commandLine =
+        parseCommandLine(arguments, currentDirectory(), checkReadableDirectory);
+    switch (commandLine.outcome) {
+    case CommandLine::Outcome::Help:
+    case CommandLine::Outcome::Version:
+        std::fputs(commandLine.text.toUtf8().constData(), stdout);
+        return 0;
+    case CommandLine::Outcome::Refused:
+        std::fputs(commandLine.text.toUtf8().constData(), stderr);
+        return CommandLine::RefusedStatus;
+    case CommandLine::Outcome::Start:
+        break;
+    }
+
+    // Qt is handed none of the arguments: all were read above, and a
+    // directory named like one of Qt's own options must not be taken for it.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("durovoz"));
     QApplication::setDesktopFileName(QStringLiteral("durovoz"));
     ensureIconTheme();
@@ -16,6 +45,16 @@ int main(int argc, char* argv[])
     DesktopServices services;
     Form1 window(services.forWindow());
     services.attachTo(&window);
+    if (!commandLine.directory.isEmpty()) {
+        // Gone since it was checked: refused as then, with nothing saved.
+        if (const std::optional<Failure> failure = window.chooseDirectory(commandLine.directory)) {
+            std::fputs(cannotOpenDirectory(FileNames::toBytes(commandLine.directory), *failure)
+                           .toUtf8()
+                           .constData(),
+                       stderr);
+            return CommandLine::RefusedStatus;
+        }
+    }
     QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
     return QApplication::exec();

@@ -12,6 +12,7 @@
 #pragma pop_macro("signals")
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -37,6 +38,13 @@ std::optional<DesktopApplication> defaultFor(const char* contentType)
     return describe(g_app_info_get_default_for_type(contentType, FALSE));
 }
 
+// This program's own desktop entry, which offers to open folders.
+bool isOwnEntry(GAppInfo* info)
+{
+    const char* id = g_app_info_get_id(info);
+    return id && std::string_view(id) == "durovoz.desktop";
+}
+
 } // namespace
 
 std::optional<DesktopApplication> GioDesktopApplications::registeredFor(const QString& path) const
@@ -60,7 +68,22 @@ std::optional<DesktopApplication> GioDesktopApplications::textEditor() const
 
 std::optional<DesktopApplication> GioDesktopApplications::fileManager() const
 {
-    return defaultFor("inode/directory");
+    // This program opens folders too, and where the desktop names no default
+    // for them GIO may pick it: then the file manager is the first other
+    // program for folders, never another copy of this one.
+    constexpr const char* Directory = "inode/directory";
+    GAppInfo* chosen = g_app_info_get_default_for_type(Directory, FALSE);
+    if (!chosen || !isOwnEntry(chosen))
+        return describe(chosen);
+    g_object_unref(chosen);
+    GList* all = g_app_info_get_all_for_type(Directory);
+    GAppInfo* other = nullptr;
+    for (GList* item = all; item && !other; item = item->next) {
+        if (!isOwnEntry(G_APP_INFO(item->data)))
+            other = G_APP_INFO(g_object_ref(item->data));
+    }
+    g_list_free_full(all, g_object_unref);
+    return describe(other);
 }
 
 void GioDesktopApplications::open(const DesktopApplication& application, const QString& path)

@@ -5,6 +5,8 @@
 #include "platform/file_names.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <unistd.h>
 
 void changeDrive(const QString& root)
@@ -21,4 +23,11 @@ void changeDirectory(const QString& path)
 {
     if (path.isEmpty() || ::chdir(FileNames::toBytes(path).constData()) != 0)
         throw Failure::fromErrno(path.isEmpty() ? ENOENT : errno);
+}
+
+QString currentDirectory()
+{
+    // Read as bytes: QDir::currentPath() would lose a name that is not UTF-8.
+    const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    return path ? FileNames::fromBytes(path.get()) : QString();
 }

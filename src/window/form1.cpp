@@ -112,6 +112,11 @@ void Form1::Form_Load()
     applyOuterGeometry();
 }
 
+std::optional<Failure> Form1::chooseDirectory(const QString& directory)
+{
+    return m_ui.DirList->open(directory);
+}
+
 void Form1::RedrawAll()
 {
     m_catalogue->RedrawAll();

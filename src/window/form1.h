@@ -72,6 +72,11 @@ public:
     // first, then the custom applications; nullptr when none.
     [[nodiscard]] const ApplicationEntry* entryAt(int position) const;
 
+    // Opens the panel on `directory` (FileNames' form) as if the user had
+    // chosen it there; given after start-up, it wins over the saved one. A
+    // directory that cannot be opened changes nothing and says why.
+    [[nodiscard]] std::optional<Failure> chooseDirectory(const QString& directory);
+
     void RedrawAll();
     void InitShell();
     void MnuLang_Click(int index);

@@ -19,7 +19,9 @@ if command -v desktop-file-validate >/dev/null; then
 else
     echo "desktop-file-validate not installed: entry not validated"
 fi
-grep -qx 'Exec=durovoz' "$entry" || fail "the entry does not start the program"
+# A file manager's "Open with" hands the program one folder.
+grep -qx 'Exec=durovoz %f' "$entry" || fail "the entry does not start the program on a folder"
+grep -qx 'MimeType=\(.*;\)\?inode/directory;.*' "$entry" || fail "the entry does not open folders"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 apps="$prefix/share/icons/hicolor"
 [ -f "$apps/scalable/apps/$icon.svg" ] || fail "no scalable icon named $icon"

@@ -7,6 +7,8 @@
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "main_window_fixture.h"
+#include "platform/failure.h"
+#include "platform/file_names.h"
 #include "platform/gio_file_icons.h"
 #include "platform/program_info.h"
 #include "recording_help_viewer.h"
@@ -23,8 +25,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +61,8 @@ class TestStartup : public QObject {
 private slots:
     void firstStart();
     void savedOptionsAreRestored();
+    void directoryGivenWinsOverTheSavedOne_data();
+    void directoryGivenWinsOverTheSavedOne();
     void badStoredValuesOneMessagePerStep_data();
     void badStoredValuesOneMessagePerStep();
     void unusableGeometryIsMadeUsable_data();
@@ -140,6 +147,57 @@ void TestStartup::savedOptionsAreRestored()
     QCOMPARE(run.window.frameGeometry(), QRect(20, 10, 600, 400));
     // The application list starts below the saved file list height.
     QCOMPARE(run.window.layoutModel().LVApplications.top, 1400.0f);
+}
+
+void TestStartup::directoryGivenWinsOverTheSavedOne_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("directory") << QByteArray("given") << true;
+    QTest::newRow("not UTF-8") << QByteArray("r\xe9sum\xe9") << true;
+    // Gone between the command line's check and the window.
+    QTest::newRow("gone") << QByteArray("gone") << false;
+}
+
+void TestStartup::directoryGivenWinsOverTheSavedOne()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, exists);
+    TestEnvironment env;
+    // The saved directory is on the volume "/", the one given on env.root().
+    seed(env, {{"DUROVOZ", "WorkingDir", "/"}});
+    const QByteArray bytes = QFile::encodeName(env.root()) + '/' + name;
+    if (exists) {
+        env.makeDirectoryBytes(name);
+        env.writeFileBytes(name + "/sample.deg");
+    }
+    // Qt's own clean-up cannot name a directory that is not UTF-8.
+    const auto remove = qScopeGuard([&] {
+        ::unlink((bytes + "/sample.deg").constData());
+        ::rmdir(bytes.constData());
+    });
+    const QString directory = FileNames::fromBytes(bytes);
+    Run run(env);
+    const Form1Ui& ui = run.window.ui();
+
+    const std::optional<Failure> failure = run.window.chooseDirectory(directory);
+    if (!exists) {
+        QVERIFY(failure);
+        QCOMPARE(failure->number, Failure::PathNotFound);
+        QCOMPARE(ui.DirList->path(), QStringLiteral("/"));
+        QCOMPARE(ui.DrvList->drive(), QStringLiteral("/"));
+        return;
+    }
+    QVERIFY(!failure);
+    QCOMPARE(ui.DirList->path(), directory);
+    QCOMPARE(ui.File1->path(), directory);
+    QTRY_COMPARE(ui.File1->count(), 1);
+    QCOMPARE(ui.DrvList->drive(), env.root());
+    QVERIFY(run.messages.messages.isEmpty());
+    // Saved at the exit, as any choice made in the panel, with its bytes.
+    QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), QStringLiteral("/"));
+    run.window.MnuFileExit_Click();
+    QCOMPARE(FileNames::toBytes(run.saved("DUROVOZ", "WorkingDir")), bytes);
 }
 
 void TestStartup::badStoredValuesOneMessagePerStep_data()

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// A desktop where this program's own entry is the default for folders, as
+// GIO may make it where the desktop names none. GIO reads the XDG
+// directories once per process, so this desktop has a test of its own.
+#include "platform/gio_desktop_applications.h"
+#include "test_desktop.h"
+#include "test_environment.h"
+
+#include <QTest>
+
+class TestGioFileManager : public QObject {
+    Q_OBJECT
+private slots:
+    void fileManagerIsNeverThisProgram();
+};
+
+void TestGioFileManager::fileManagerIsNeverThisProgram()
+{
+    TestEnvironment env;
+    TestDesktop desktop(env);
+    desktop.addApplication(QStringLiteral("files"), {QStringLiteral("inode/directory")});
+    env.writeFile(QStringLiteral("data/applications/durovoz.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=DURovoz\nExec=durovoz %f\n"
+                  "MimeType=inode/directory;\n");
+    env.writeFile(QStringLiteral("config/mimeapps.list"),
+                  "[Default Applications]\ninode/directory=durovoz.desktop;files.desktop;\n");
+
+    const std::optional<DesktopApplication> manager = GioDesktopApplications().fileManager();
+    QVERIFY(manager);
+    QCOMPARE(manager->desktopFile, env.dataHome() + QStringLiteral("/applications/files.desktop"));
+    QCOMPARE(manager->executable, desktop.programOf(QStringLiteral("files")));
+}
+
+QTEST_GUILESS_MAIN(TestGioFileManager)
+#include "test_gio_file_manager.moc"
