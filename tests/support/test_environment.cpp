@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,13 @@ TestEnvironment::~TestEnvironment()
         else
             qunsetenv(name.constData());
     }
+    // Removed by bytes: QTemporaryDir cannot remove a name that is not
+    // UTF-8, and tests make such names on purpose.
+    const QByteArray path = QFile::encodeName(root());
+    nftw(
+        path.constData(),
+        [](const char* name, const struct stat*, int, struct FTW*) { return ::remove(name); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 void TestEnvironment::setVariable(const char* name, const QString& value)
