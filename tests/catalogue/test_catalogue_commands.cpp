@@ -32,9 +32,12 @@
 
 namespace {
 
-const QString ApplicationsFilter =
-    "Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com|All files (*.*)|*.*";
-const QString IconFilter = "Icon files (*.ico;*.exe)|*.ico;*.exe";
+// The descriptions as they always were; besides their patterns they list
+// executables and desktop entries, and for icons the pictures Linux uses.
+const QString ApplicationsFilter = "Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com;*.desktop;"
+                                   "application/x-executable|All files (*.*)|*.*";
+const QString IconFilter = "Icon files (*.ico;*.exe)|*.ico;*.exe;*.png;*.svg;*.xpm;*.desktop;"
+                           "application/x-executable";
 
 void seed(const TestEnvironment& env, const QList<std::pair<QString, QString>>& records)
 {
