@@ -715,7 +715,7 @@ void TestCatalogueCommands::dropAddsFilesAndDesktopEntries()
                                             "Exec=/bin/true\n");
     Run run(env);
     dropFiles(run.list()->viewport(), {program, entry});
-    QCOMPARE(run.texts(), (Tools + QStringList{"B", "calc tool.sh", "Calculator"}));
+    QTRY_COMPARE(run.texts(), (Tools + QStringList{"B", "calc tool.sh", "Calculator"}));
     QCOMPARE(run.record("APP01"), "1;" + program + ";calc tool.sh;" + program);
     QCOMPARE(run.record("APP03"), "3;" + entry + ";Calculator;" + entry);
     QVERIFY(run.dialog.shown.isEmpty());
