@@ -2,20 +2,25 @@
 #include "catalogue/application_list.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/file_kind.h"
+#include "platform/file_names.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
+// The local files of a drag, as full paths in FileNames' form: the bytes a
+// URL spells, so that a name that is not UTF-8 names its own file.
 QStringList localFiles(const QMimeData* data)
 {
     QStringList files;
@@ -23,8 +28,12 @@ QStringList localFiles(const QMimeData* data)
         return files;
     const QList<QUrl> urls = data->urls();
     for (const QUrl& url : urls) {
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
-            files << url.toLocalFile();
+        if (!url.isLocalFile())
+            continue;
+        const QString path = FileNames::fromBytes(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        if (fileKindOf(path) != FileKind::NotAFile)
+            files << path;
     }
     return files;
 }
@@ -40,7 +49,21 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
-        m_list.catalogue().want(Catalogue::positionOf(index));
+        const int position = Catalogue::positionOf(index);
+        m_list.catalogue().want(position);
+        if (position == m_list.dropTarget()) {
+            // The entry that dragged files would open with: a frame of the
+            // selection's colour, which the selection itself does not draw.
+            QColor fill = option.palette.color(QPalette::Highlight);
+            fill.setAlpha(60);
+            painter->fillRect(option.rect, fill);
+            QStyledItemDelegate::paint(painter, option, index);
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            painter->restore();
+            return;
+        }
         QStyledItemDelegate::paint(painter, option, index);
     }
 
@@ -217,22 +240,86 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (localFiles(drag->mimeData()).isEmpty())
+        const Drop drop = dropAt(drag->mimeData(), drag->position().toPoint());
+        if (!answer(*drag, drop)) {
+            setDropTarget(0);
             return false;
-        drag->acceptProposedAction();
+        }
+        setDropTarget(drop.open.isEmpty() ? 0 : drop.position);
         return true;
     }
+    case QEvent::DragLeave:
+        setDropTarget(0);
+        break;
     case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList files = localFiles(drop->mimeData());
-        if (files.isEmpty())
+        auto* dropEvent = static_cast<QDropEvent*>(event);
+        setDropTarget(0);
+        const Drop drop = dropAt(dropEvent->mimeData(), dropEvent->position().toPoint());
+        if (!answer(*dropEvent, drop))
             return false;
-        drop->acceptProposedAction();
-        emit filesDropped(files);
+        // The drop is answered first: a message shown from inside it would
+        // keep the program the files came from waiting for its end. The
+        // files open with the entry they were dropped on before anything
+        // added can change the list.
+        QMetaObject::invokeMethod(
+            this,
+            [this, drop] {
+                if (!drop.open.isEmpty())
+                    emit filesDroppedOn(drop.position, drop.open);
+                if (!drop.add.isEmpty())
+                    emit filesDropped(drop.add);
+            },
+            Qt::QueuedConnection);
         return true;
     }
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+ApplicationList::Drop ApplicationList::dropAt(const QMimeData* data, const QPoint& point) const
+{
+    Drop drop;
+    drop.position = Catalogue::positionOf(m_view.indexAt(point));
+    const QStringList files = localFiles(data);
+    for (const QString& file : files) {
+        if (drop.position > 0 && fileKindOf(file) == FileKind::Data)
+            drop.open << file;
+        else
+            drop.add << file;
+    }
+    return drop;
+}
+
+bool ApplicationList::answer(QDropEvent& event, const Drop& drop)
+{
+    if (drop.open.isEmpty() && drop.add.isEmpty())
+        return false;
+    // Opening hands the entry the file (a copy, as far as the source can
+    // tell); adding lists a reference to it (a link). Never a move: the
+    // source would delete the file once it has been "moved" here.
+    const std::array<Qt::DropAction, 2> preferred =
+        drop.open.isEmpty() ? std::array{Qt::LinkAction, Qt::CopyAction}
+                            : std::array{Qt::CopyAction, Qt::LinkAction};
+    for (const Qt::DropAction action : preferred) {
+        if (event.possibleActions() & action) {
+            event.setDropAction(action);
+            event.accept();
+            return true;
+        }
+    }
+    event.ignore();
+    return false;
+}
+
+void ApplicationList::setDropTarget(int position)
+{
+    if (position == m_dropTarget)
+        return;
+    for (const int changed : {m_dropTarget, position}) {
+        if (changed > 0)
+            m_view.viewport()->update(m_view.visualRect(m_catalogue.indexAt(changed)));
+    }
+    m_dropTarget = position;
 }

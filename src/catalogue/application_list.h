@@ -7,15 +7,19 @@
 #include <functional>
 
 class Catalogue;
+class QDropEvent;
 class QListView;
+class QMimeData;
+class QPoint;
 
 // The application list as the user works it: the view over the catalogue,
 // and the one owner of the view's events. Activation (double-click, Enter)
 // comes through the view's own activation, so that the Return that ends an
 // in-place edit never reaches it; F2 and the editor's commit and cancel,
-// drops, the click that enables the entry commands, and the surface the
-// pictures are drawn on (the list's background and pixel ratio) are all
-// handled here. The current entry is always the selected one.
+// drops (data files on an entry open with it, anything else is added; the
+// entry under the pointer is highlighted while they are dragged), the click that enables the entry
+// commands, and the surface the pictures are drawn on (the list's background and pixel ratio) are
+// all handled here. The current entry is always the selected one.
 class ApplicationList : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +41,8 @@ public:
     // Opens the in-place editor on the entry at `position` if it can be renamed.
     void StartLabelEdit(int position);
     [[nodiscard]] bool isEditing() const;
+    // The entry that files dragged over the list would open now; 0 when none.
+    [[nodiscard]] int dropTarget() const { return m_dropTarget; }
 
     [[nodiscard]] QListView& view() const { return m_view; }
     [[nodiscard]] Catalogue& catalogue() const { return m_catalogue; }
@@ -46,8 +52,11 @@ signals:
     void activated();
     // An entry was clicked, or the keyboard moved to it.
     void itemClick(int position);
-    // Local files were dropped on the list.
+    // Programs were dropped on the list, or data files on empty space: the
+    // list adds them. Paths are full and in FileNames' form.
     void filesDropped(const QStringList& paths);
+    // Data files were dropped on the entry at `position`, to open with it.
+    void filesDroppedOn(int position, const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +66,18 @@ private:
 
     // The width of a cell, as a large-icon view spaces its icons, in pixels.
     static constexpr int IconSpacing = 75;
+
+    // What a drop of `data` at `point` on the viewport does.
+    struct Drop {
+        int position = 0; // the entry that opens `open`
+        QStringList open; // data files, for the entry
+        QStringList add;  // programs, and data files dropped on empty space
+    };
+    [[nodiscard]] Drop dropAt(const QMimeData* data, const QPoint& point) const;
+    // Answers a drag or a drop with the action that `drop` takes; false when
+    // it takes none that the source allows.
+    [[nodiscard]] bool answer(QDropEvent& event, const Drop& drop);
+    void setDropTarget(int position);
 
     void followCurrent();
     // Fits the cells to the list's font: the picture and two lines of name.
@@ -69,4 +90,5 @@ private:
     QObject* m_viewObject = nullptr; // the view and its viewport, compared by
     QObject* m_viewport = nullptr;   // address only, see eventFilter
     int m_editors = 0;               // in-place editors open
+    int m_dropTarget = 0;
 };

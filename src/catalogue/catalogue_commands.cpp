@@ -4,6 +4,7 @@
 #include "catalogue/application_list.h"
 #include "catalogue/application_record.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/file_kind.h"
 #include "language/language.h"
 #include "platform/common_dialog.h"
 #include "platform/desktop_entry.h"
@@ -15,9 +16,17 @@
 #include <QTimer>
 
 namespace {
-const QString ApplicationsFilter =
-    QStringLiteral("Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com|All files (*.*)|*.*");
-const QString IconFilter = QStringLiteral("Icon files (*.ico;*.exe)|*.ico;*.exe");
+
+// The descriptions the user reads are the program's own; what they list is
+// what a Linux user picks besides: any executable file and desktop entry,
+// and for icons the pictures the list shows well.
+const QString ApplicationsFilter = QStringLiteral("Applications (*.exe;*.bat;*.com)|") +
+                                   QLatin1String(ProgramNamePatterns) + QLatin1Char(';') +
+                                   QLatin1String(CommonDialog::ExecutableFiles) +
+                                   QStringLiteral("|All files (*.*)|*.*");
+const QString IconFilter =
+    QStringLiteral("Icon files (*.ico;*.exe)|*.ico;*.exe;*.png;*.svg;*.xpm;*.desktop;") +
+    QLatin1String(CommonDialog::ExecutableFiles);
 
 } // namespace
 

@@ -12,6 +12,8 @@ struct ProgramInfo;
 // What one launch starts. `commandLine` is what the user is shown; where the
 // program and its argument are known apart (the editor handed a data file),
 // `program` and `arguments` say so, so that neither is ever re-split.
+// Without `program`, the entry's Target is split into its words and
+// `arguments` follow them whole.
 struct LaunchCommand {
     QString commandLine;
     std::optional<QString> program;
@@ -32,3 +34,11 @@ inline constexpr const char* EditorDataMark = "DEG";
 [[nodiscard]] LaunchCommand composeCommand(int position, const ApplicationEntry& entry,
                                            const ProgramInfo& program, const QString& directory,
                                            const QString& selectedFile);
+
+// The command that hands `files` (full paths) to list position `position`,
+// whose entry is `entry`: the editor takes them whatever their names, any
+// other entry its Target with the files after it. An empty Target has no
+// command line: nothing is started.
+[[nodiscard]] LaunchCommand composeCommandWithFiles(int position, const ApplicationEntry& entry,
+                                                    const ProgramInfo& program,
+                                                    const QStringList& files);

@@ -54,6 +54,32 @@ void Launcher::LanceApplic()
     }
 }
 
+void Launcher::startWithFiles(int position, const QStringList& files)
+{
+    QString commandLine;
+    try {
+        m_workingDirectory.enter();
+
+        const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
+        if (!entry)
+            throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
+        const LaunchCommand command =
+            composeCommandWithFiles(position, *entry, m_services.program, files);
+        commandLine = command.commandLine;
+        if (commandLine.isEmpty())
+            return;
+        const BusyPointer busy;
+        if (command.program)
+            m_services.processes.startProgram(*command.program, command.arguments,
+                                              m_workingDirectory.path());
+        else
+            m_services.processes.startWith(entry->Target, command.arguments,
+                                           m_workingDirectory.path());
+    } catch (const Failure& failure) {
+        report(commandLine, failure);
+    }
+}
+
 void Launcher::report(const QString& commandLine, const Failure& failure)
 {
     const QChar lineBreak(u'\r');

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,8 +16,9 @@ class ProcessStarter;
 class WorkingDirectory;
 struct ProgramInfo;
 
-// Starts the application list's selected entry in the working directory
-// chosen in the panel, and explains a start that fails.
+// Starts the application list's selected entry, or the entry that files were
+// dropped on, in the working directory chosen in the panel, and explains a
+// start that fails.
 class Launcher : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,9 @@ public:
     // entry there; any failure ends in a message and nothing is undone. The
     // list's activation (double-click, Enter) calls it.
     void LanceApplic();
+    // Files dropped on an entry: as LanceApplic, but starts the entry at
+    // `position` with `files` (full paths, each one argument, in order).
+    void startWithFiles(int position, const QStringList& files);
 
 private:
     void report(const QString& commandLine, const Failure& failure);

@@ -9,10 +9,15 @@
 // the last chosen file name included.
 class CommonDialog {
 public:
+    // No file name pattern holds a "/", so this one never names a file.
+    static constexpr const char* ExecutableFiles = "application/x-executable";
+
     virtual ~CommonDialog() = default;
 
     // Pairs of description and patterns, all separated by "|":
-    // "Icon files (*.ico;*.exe)|*.ico;*.exe". Patterns are separated by ";".
+    // "Icon files (*.ico;*.exe)|*.ico;*.exe". Patterns are separated by ";"
+    // and compare without regard to case; "*.*" is every file. The pattern
+    // ExecutableFiles lists every file the user may execute, whatever its name.
     void setFilter(const QString& filter) { m_filter = filter; }
     [[nodiscard]] QString filter() const { return m_filter; }
     // The file the dialog opens on, and after a choice the full path chosen.

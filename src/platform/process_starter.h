@@ -19,6 +19,11 @@ public:
     // is searched on PATH. Throws Failure: number 53 when the program does
     // not exist or is not on PATH, others with the system's description.
     virtual void start(const QString& target, const QString& workingDirectory) = 0;
+    // Starts `target` as start() does, given `arguments` after its own words,
+    // each one word as given; a desktop entry is handed them as its files.
+    // Failures as for start().
+    virtual void startWith(const QString& target, const QStringList& arguments,
+                           const QString& workingDirectory) = 0;
     // Starts `program` with exactly `arguments`, each one word as given.
     // Failures as for start().
     virtual void startProgram(const QString& program, const QStringList& arguments,

@@ -73,7 +73,8 @@ void enterDirectory(gpointer data)
         _exit(127);
 }
 
-void startDesktopEntry(const QString& path, const QString& workingDirectory)
+void startDesktopEntry(const QString& path, const QStringList& files,
+                       const QString& workingDirectory)
 {
     std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> info(
         g_desktop_app_info_new_from_filename(FileNames::toBytes(path).constData()), g_object_unref);
@@ -86,8 +87,19 @@ void startDesktopEntry(const QString& path, const QString& workingDirectory)
     if (!ownPath || !*ownPath)
         launch.directory = FileNames::toBytes(workingDirectory);
     g_free(ownPath);
+    // The entry's own Exec field codes say how it takes the files; GIO
+    // gives them after its words when it names none.
+    std::unique_ptr<GList, void (*)(GList*)> uris(
+        nullptr, [](GList* list) { g_list_free_full(list, g_free); });
+    for (const QString& file : files) {
+        char* uri = g_filename_to_uri(FileNames::toBytes(file).constData(), nullptr, nullptr);
+        if (!uri)
+            throw Failure{Failure::InvalidProcedureCall,
+                          QStringLiteral("Not a full path: %1").arg(FileNames::shown(file))};
+        uris.reset(g_list_append(uris.release(), uri));
+    }
     GError* error = nullptr;
-    if (!g_desktop_app_info_launch_uris_as_manager(info.get(), nullptr, nullptr,
+    if (!g_desktop_app_info_launch_uris_as_manager(info.get(), uris.get(), nullptr,
                                                    G_SPAWN_SEARCH_PATH, enterDirectory, &launch,
                                                    nullptr, nullptr, &error)) {
         const char* exec = g_app_info_get_executable(G_APP_INFO(info.get()));
@@ -151,6 +163,12 @@ void spawn(const QString& program, const QStringList& arguments, const QString& 
 
 void SpawnProcessStarter::start(const QString& target, const QString& workingDirectory)
 {
+    startWith(target, {}, workingDirectory);
+}
+
+void SpawnProcessStarter::startWith(const QString& target, const QStringList& arguments,
+                                    const QString& workingDirectory)
+{
     checkWorkingDirectory(workingDirectory);
     // Only a path names a file; a bare name is always looked up on PATH, never
     // taken from the working directory. A relative path is read from the
@@ -161,9 +179,9 @@ void SpawnProcessStarter::start(const QString& target, const QString& workingDir
         QDir::cleanPath(QDir::isAbsolutePath(target) ? target : base + QLatin1Char('/') + target);
     if (isPath && isPlainFile(file)) {
         if (target.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
-            startDesktopEntry(file, workingDirectory);
+            startDesktopEntry(file, arguments, workingDirectory);
         else
-            spawn(file, {}, workingDirectory);
+            spawn(file, arguments, workingDirectory);
         return;
     }
     // Split as a shell splits words (quotes, backslashes), nothing more:
@@ -180,12 +198,12 @@ void SpawnProcessStarter::start(const QString& target, const QString& workingDir
             throw notFound(target.trimmed());
         throw Failure{Failure::InvalidProcedureCall, message};
     }
-    QStringList arguments;
+    QStringList ownArguments;
     for (int i = 1; i < count; ++i)
-        arguments << FileNames::fromBytes(words[i]);
+        ownArguments << FileNames::fromBytes(words[i]);
     const QString program = FileNames::fromBytes(words[0]);
     g_strfreev(words);
-    spawn(program, arguments, workingDirectory);
+    spawn(program, ownArguments + arguments, workingDirectory);
 }
 
 void SpawnProcessStarter::startProgram(const QString& program, const QStringList& arguments,

@@ -11,6 +11,8 @@
 class SpawnProcessStarter final : public ProcessStarter {
 public:
     void start(const QString& target, const QString& workingDirectory) override;
+    void startWith(const QString& target, const QStringList& arguments,
+                   const QString& workingDirectory) override;
     void startProgram(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory) override;
 };

@@ -55,6 +55,8 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
         [this] { return m_applicationList->selectedPosition(); }, m_language, m_workingDirectory,
         this);
     connect(m_applicationList, &ApplicationList::activated, m_launcher, &Launcher::LanceApplic);
+    connect(m_applicationList, &ApplicationList::filesDroppedOn, m_launcher,
+            &Launcher::startWithFiles);
     m_panelCommands = new PanelCommands(services.desktop, services.messages, m_language,
                                         {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
     connect(m_ui.mnuLaunchExplorer, &QAction::triggered, m_panelCommands,

@@ -32,9 +32,12 @@
 
 namespace {
 
-const QString ApplicationsFilter =
-    "Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com|All files (*.*)|*.*";
-const QString IconFilter = "Icon files (*.ico;*.exe)|*.ico;*.exe";
+// The descriptions as they always were; besides their patterns they list
+// executables and desktop entries, and for icons the pictures Linux uses.
+const QString ApplicationsFilter = "Applications (*.exe;*.bat;*.com)|*.exe;*.bat;*.com;*.desktop;"
+                                   "application/x-executable|All files (*.*)|*.*";
+const QString IconFilter = "Icon files (*.ico;*.exe)|*.ico;*.exe;*.png;*.svg;*.xpm;*.desktop;"
+                           "application/x-executable";
 
 void seed(const TestEnvironment& env, const QList<std::pair<QString, QString>>& records)
 {
@@ -712,7 +715,7 @@ void TestCatalogueCommands::dropAddsFilesAndDesktopEntries()
                                             "Exec=/bin/true\n");
     Run run(env);
     dropFiles(run.list()->viewport(), {program, entry});
-    QCOMPARE(run.texts(), (Tools + QStringList{"B", "calc tool.sh", "Calculator"}));
+    QTRY_COMPARE(run.texts(), (Tools + QStringList{"B", "calc tool.sh", "Calculator"}));
     QCOMPARE(run.record("APP01"), "1;" + program + ";calc tool.sh;" + program);
     QCOMPARE(run.record("APP03"), "3;" + entry + ";Calculator;" + entry);
     QVERIFY(run.dialog.shown.isEmpty());

@@ -67,6 +67,10 @@ private slots:
     void relativePathIsReadFromTheWorkingDirectory();
     void wordsAreSplitButNeverInterpreted();
     void programArgumentsStayWhole();
+    void givenArgumentsFollowTheTargetsWords_data();
+    void givenArgumentsFollowTheTargetsWords();
+    void desktopEntryIsHandedTheFiles_data();
+    void desktopEntryIsHandedTheFiles();
     void notFound_data();
     void notFound();
     void notExecutableCarriesItsOwnNumber();
@@ -132,6 +136,65 @@ void TestSpawnProcessStarter::programArgumentsStayWhole()
     const auto record = desktop.waitForProgramRecord(program);
     QVERIFY(record);
     QCOMPARE(record->arguments, QStringList{data});
+}
+
+void TestSpawnProcessStarter::givenArgumentsFollowTheTargetsWords_data()
+{
+    QTest::addColumn<QString>("target"); // "<program>" stands for the recorder's path
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("program file with blanks") << "<program>" << QStringList{};
+    QTest::newRow("program and its own words")
+        << "'<program>' --fast 'a b'" << QStringList{"--fast", "a b"};
+}
+
+void TestSpawnProcessStarter::givenArgumentsFollowTheTargetsWords()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, arguments);
+    TestEnvironment env;
+    TestDesktop desktop(env);
+    const QString program = desktop.addRecorderProgram("my tools/view er");
+    const QString work = env.makeDirectory("work");
+    // Each given argument is one word whatever it holds, and nothing in it
+    // is read by a shell.
+    const QStringList files{"/my data/x $(touch y) `z`; 'q\".deg", "/data/*"};
+    SpawnProcessStarter starter;
+    starter.startWith(QString(target).replace("<program>", program), files, work);
+    const auto record = desktop.waitForProgramRecord(program);
+    QVERIFY(record);
+    QCOMPARE(record->arguments, arguments + files);
+    QCOMPARE(record->workingDirectory, work);
+    QVERIFY(QDir(work).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+void TestSpawnProcessStarter::desktopEntryIsHandedTheFiles_data()
+{
+    QTest::addColumn<QByteArray>("exec"); // after the program
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("files where the entry takes them")
+        << QByteArray(" --open %F --then") << QStringList{"--open", "<file>", "--then"};
+    QTest::newRow("after its words when it names no place")
+        << QByteArray(" --open") << QStringList{"--open", "<file>"};
+}
+
+void TestSpawnProcessStarter::desktopEntryIsHandedTheFiles()
+{
+    QFETCH(QByteArray, exec);
+    QFETCH(QStringList, arguments);
+    TestEnvironment env;
+    TestDesktop desktop(env);
+    const QString program = desktop.addRecorderProgram("bin/entry-tool");
+    const QString entry = env.writeFile("tool.desktop", "[Desktop Entry]\nType=Application\n"
+                                                        "Name=Tool\nExec=" +
+                                                            program.toUtf8() + exec + "\n");
+    const QString file = env.writeFile("my data/plot 1.eps");
+    const QString work = env.makeDirectory("work");
+    SpawnProcessStarter starter;
+    starter.startWith(entry, {file}, work);
+    const auto record = desktop.waitForProgramRecord(program);
+    QVERIFY(record);
+    QCOMPARE(record->arguments, arguments.replaceInStrings("<file>", file));
+    QCOMPARE(record->workingDirectory, work);
 }
 
 void TestSpawnProcessStarter::notFound_data()

@@ -15,7 +15,7 @@
 class RecordingProcessStarter final : public ProcessStarter {
 public:
     struct Start {
-        QString target;                 // start(): the target as given
+        QString target;                 // start(), startWith(): the target as given
         std::optional<QString> program; // startProgram(): the program
         QStringList arguments;
         QString workingDirectory;
@@ -26,6 +26,14 @@ public:
     void start(const QString& target, const QString& workingDirectory) override
     {
         starts.append({target, std::nullopt, {}, workingDirectory, QDir::currentPath(), busy()});
+        if (failure)
+            throw *failure;
+    }
+    void startWith(const QString& target, const QStringList& arguments,
+                   const QString& workingDirectory) override
+    {
+        starts.append(
+            {target, std::nullopt, arguments, workingDirectory, QDir::currentPath(), busy()});
         if (failure)
             throw *failure;
     }

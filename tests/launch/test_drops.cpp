@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/application_list.h"
+#include "catalogue/catalogue.h"
+#include "launch/directory_list.h"
+#include "main_window_fixture.h"
+#include "platform/file_names.h"
+#include "shell/working_directory.h"
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QStringList Tools{"TAV", "DAReziv", "TAVGri", "TAVConv", "TAVTabl", "ZAVerodu"};
+
+// Data files in a directory of their own, programs in another, and two
+// custom entries in the store (7: a program with words of its own, 8: an
+// empty target), made before the window reads them.
+struct Desk {
+    explicit Desk(const TestEnvironment& env) : root(env.root()), data(env.makeDirectory("data"))
+    {
+        for (const char* name : {"data/plot.eps", "data/sample.deg", "data/notes.txt"})
+            env.writeFile(QLatin1String(name), "x");
+        env.writeFile("tools/run-me", "#!/bin/sh\n", true);
+        env.writeFile("tools/tool.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Tool\nExec=/bin/true\n");
+        env.writeFile("tools/SETUP.EXE", "x");
+        SettingsStore store(env.settingsPath());
+        store.saveSetting("DUROVOZ", "Applications", "APP01",
+                          "1;/opt/viewer --fast;Viewer;/opt/viewer");
+        store.saveSetting("DUROVOZ", "Applications", "APP02", "2;;Empty;");
+    }
+
+    QString root;
+    QString data;
+};
+
+// The window over that desk, with the panel on the data files.
+struct Run : Desk, MainWindowFixture {
+    explicit Run(const TestEnvironment& env) : Desk(env), MainWindowFixture(env)
+    {
+        window.ui().DirList->setPath(data);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window did not come up");
+    }
+
+    [[nodiscard]] QListView* list() const { return window.ui().LVApplications; }
+    [[nodiscard]] QWidget* viewport() const { return list()->viewport(); }
+    [[nodiscard]] QStringList texts() const
+    {
+        QStringList result;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            result << list()->model()->index(row, 0).data().toString();
+        return result;
+    }
+    // Where a drop on `position` lands: the middle of that entry, or for 0
+    // a place in the list that holds none.
+    [[nodiscard]] QPoint at(int position) const
+    {
+        if (position > 0)
+            return list()->visualRect(list()->model()->index(position - 1, 0)).center();
+        const QPoint corner(viewport()->width() - 4, viewport()->height() - 4);
+        if (list()->indexAt(corner).isValid())
+            qFatal("the list has no empty space");
+        return corner;
+    }
+    [[nodiscard]] QStringList paths(const QStringList& relative) const
+    {
+        QStringList result;
+        for (const QString& name : relative)
+            result << root + "/" + name;
+        return result;
+    }
+};
+
+QMimeData* filesData(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+QList<QUrl> urlsOf(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    return urls;
+}
+
+// A drag from another program that enters the list and moves to `point`;
+// what the list answered to the last move.
+struct Drag {
+    Drag(QWidget* viewport, const QList<QUrl>& urls, Qt::DropActions offered)
+        : viewport(viewport), data(filesData(urls)), offered(offered)
+    {
+    }
+    // Moves to `point` and tells whether the list would take the drop there.
+    bool moveTo(const QPoint& point)
+    {
+        if (!entered) {
+            QDragEnterEvent enter(point, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &enter);
+            entered = true;
+        }
+        QDragMoveEvent move(point, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        action = move.dropAction();
+        return move.isAccepted();
+    }
+    bool dropAt(const QPoint& point)
+    {
+        moveTo(point);
+        QDropEvent drop(point, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted();
+    }
+    void leave()
+    {
+        QDragLeaveEvent leaving;
+        QApplication::sendEvent(viewport, &leaving);
+    }
+
+    QWidget* viewport;
+    std::unique_ptr<QMimeData> data;
+    Qt::DropActions offered;
+    bool entered = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// Runs what the drops so far have left to do: the list acts once the drop is over.
+void afterTheDrops()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+} // namespace
+
+class TestDrops : public QObject {
+    Q_OBJECT
+private slots:
+    void dropped_data();
+    void dropped();
+    void feedback_data();
+    void feedback();
+    void highlightFollowsThePointer();
+    void failedStartIsReportedAsALaunchIs();
+    void entryWithoutTargetStartsNothing();
+    void fileNameNotUtf8ReachesTheEntryAsItsBytes();
+};
+
+void TestDrops::dropped_data()
+{
+    QTest::addColumn<int>("position"); // 0: empty space
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("started"); // "<editor>": the editor as a program; "": nothing
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("added");
+
+    QTest::newRow("data file on an entry: its target, then the file")
+        << 7 << QStringList{"data/plot.eps"} << "/opt/viewer --fast" << QStringList{"data/plot.eps"}
+        << QStringList{};
+    QTest::newRow("on a built-in tool") << 1 << QStringList{"data/notes.txt"} << "TAV.EXE"
+                                        << QStringList{"data/notes.txt"} << QStringList{};
+    QTest::newRow("the editor takes any data file, DEG or not")
+        << 2 << QStringList{"data/plot.eps"} << "<editor>" << QStringList{"data/plot.eps"}
+        << QStringList{};
+    QTest::newRow("several data files: one start, in their order")
+        << 7 << QStringList{"data/sample.deg", "data/plot.eps"} << "/opt/viewer --fast"
+        << QStringList{"data/sample.deg", "data/plot.eps"} << QStringList{};
+    QTest::newRow("data file on empty space is added")
+        << 0 << QStringList{"data/plot.eps"} << "" << QStringList{} << QStringList{"plot.eps"};
+    QTest::newRow("executable on an entry is added")
+        << 7 << QStringList{"tools/run-me"} << "" << QStringList{} << QStringList{"run-me"};
+    QTest::newRow("desktop entry on an entry is added")
+        << 7 << QStringList{"tools/tool.desktop"} << "" << QStringList{} << QStringList{"Tool"};
+    QTest::newRow("a suite's program by its name, any case, is added")
+        << 7 << QStringList{"tools/SETUP.EXE"} << "" << QStringList{} << QStringList{"SETUP.EXE"};
+    QTest::newRow("programs and data together: each as its kind")
+        << 7 << QStringList{"tools/run-me", "data/plot.eps"} << "/opt/viewer --fast"
+        << QStringList{"data/plot.eps"} << QStringList{"run-me"};
+}
+
+void TestDrops::dropped()
+{
+    QFETCH(int, position);
+    QFETCH(QStringList, files);
+    QFETCH(QString, started);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, added);
+    TestEnvironment env;
+    Run run(env);
+    Drag drag(run.viewport(), urlsOf(run.paths(files)), Qt::CopyAction | Qt::LinkAction);
+    QVERIFY(drag.dropAt(run.at(position)));
+    afterTheDrops();
+
+    QCOMPARE(run.texts(), (Tools + QStringList{"Viewer", "Empty"} + added));
+    QCOMPARE(run.processes.starts.size(), started.isEmpty() ? 0 : 1);
+    QVERIFY(run.messages.messages.isEmpty());
+    if (started.isEmpty()) {
+        // Adding is no launch: the working directory is not saved.
+        QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), QStringLiteral("<absent>"));
+        return;
+    }
+    const RecordingProcessStarter::Start start = run.processes.starts.first();
+    if (started == "<editor>") {
+        QCOMPARE(start.program, std::optional(run.program.directory + "/DAREZIV.EXE"));
+    } else {
+        QCOMPARE(start.target, started);
+        QCOMPARE(start.program, std::nullopt);
+    }
+    QCOMPARE(start.arguments, run.paths(arguments));
+    // As a launch: in the working directory, entered and saved, under the busy pointer.
+    QCOMPARE(start.workingDirectory, run.data + "/");
+    QCOMPARE(start.currentDirectory, run.data);
+    QVERIFY(start.busyPointer);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), run.data);
+    QCOMPARE(run.window.workingDirectory(), run.data + "/");
+}
+
+void TestDrops::feedback_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Qt::DropActions>("offered");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<Qt::DropAction>("action");
+    QTest::addColumn<int>("target"); // the entry highlighted
+
+    const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QTest::newRow("data on an entry: copied to it, the entry shown")
+        << 7 << "data/plot.eps" << all << true << Qt::CopyAction << 7;
+    QTest::newRow("data on an entry, the source can only link")
+        << 1 << "data/plot.eps" << Qt::DropActions(Qt::LinkAction) << true << Qt::LinkAction << 1;
+    QTest::newRow("data on empty space: linked into the list")
+        << 0 << "data/plot.eps" << all << true << Qt::LinkAction << 0;
+    QTest::newRow("program on an entry: linked into the list, no entry shown")
+        << 7 << "tools/run-me" << all << true << Qt::LinkAction << 0;
+    QTest::newRow("program, the source can only copy")
+        << 0 << "tools/run-me" << Qt::DropActions(Qt::CopyAction) << true << Qt::CopyAction << 0;
+    // Taken as a move, the source would delete the file.
+    QTest::newRow("a move only is refused")
+        << 7 << "data/plot.eps" << Qt::DropActions(Qt::MoveAction) << false << Qt::IgnoreAction
+        << 0;
+    QTest::newRow("a directory is refused") << 7 << "data" << all << false << Qt::IgnoreAction << 0;
+}
+
+void TestDrops::feedback()
+{
+    QFETCH(int, position);
+    QFETCH(QString, file);
+    QFETCH(Qt::DropActions, offered);
+    QFETCH(bool, accepted);
+    QFETCH(Qt::DropAction, action);
+    QFETCH(int, target);
+    TestEnvironment env;
+    Run run(env);
+    Drag drag(run.viewport(), urlsOf(run.paths({file})), offered);
+    QCOMPARE(drag.moveTo(run.at(position)), accepted);
+    if (accepted)
+        QCOMPARE(drag.action, action);
+    QCOMPARE(run.window.applicationList().dropTarget(), target);
+    // Leaving, the list shows no entry.
+    drag.leave();
+    QCOMPARE(run.window.applicationList().dropTarget(), 0);
+    // A drop the list refused does nothing.
+    if (!accepted) {
+        QVERIFY(!drag.dropAt(run.at(position)));
+        afterTheDrops();
+        QVERIFY(run.processes.starts.isEmpty());
+        QCOMPARE(run.texts(), (Tools + QStringList{"Viewer", "Empty"}));
+    }
+}
+
+void TestDrops::highlightFollowsThePointer()
+{
+    TestEnvironment env;
+    Run run(env);
+    QTRY_VERIFY(run.window.catalogue().hasPicture(7) && run.window.catalogue().hasPicture(8));
+    const QRect seventh = run.list()->visualRect(run.list()->model()->index(6, 0));
+    const QImage plain = run.viewport()->grab(seventh).toImage();
+    Drag drag(run.viewport(), urlsOf(run.paths({"data/plot.eps"})), Qt::CopyAction);
+    QVERIFY(drag.moveTo(run.at(7)));
+    QVERIFY(run.viewport()->grab(seventh).toImage() != plain);
+    // On to the next entry: it is shown, the first no longer is.
+    QVERIFY(drag.moveTo(run.at(8)));
+    QCOMPARE(run.window.applicationList().dropTarget(), 8);
+    QCOMPARE(run.viewport()->grab(seventh).toImage(), plain);
+    QVERIFY(drag.dropAt(run.at(8)));
+    QCOMPARE(run.window.applicationList().dropTarget(), 0);
+}
+
+void TestDrops::failedStartIsReportedAsALaunchIs()
+{
+    TestEnvironment env;
+    Run run(env);
+    env.setVariable("PATH", "/suite/bin");
+    run.processes.failure = Failure{Failure::FileNotFound, "File not found: /opt/viewer"};
+    Drag drag(run.viewport(), urlsOf(run.paths({"data/plot.eps"})), Qt::CopyAction);
+    QVERIFY(drag.dropAt(run.at(7)));
+    afterTheDrops();
+    QCOMPARE(run.messages.messages.size(), 2);
+    QCOMPARE(run.messages.messages.at(0).text,
+             "An error occured when launching the application\r/opt/viewer --fast " + run.data +
+                 "/plot.eps  (File not found: /opt/viewer)\rCheck the PATH value!");
+    QCOMPARE(run.messages.messages.at(0).flags, 48);
+    QVERIFY(run.messages.messages.at(1).text.contains("Actual PATH is: /suite/bin\r"));
+    QCOMPARE(run.messages.messages.at(1).flags, 64);
+    QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), run.data);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestDrops::entryWithoutTargetStartsNothing()
+{
+    TestEnvironment env;
+    Run run(env);
+    Drag drag(run.viewport(), urlsOf(run.paths({"data/plot.eps"})), Qt::CopyAction);
+    QVERIFY(drag.dropAt(run.at(8)));
+    afterTheDrops();
+    QVERIFY(run.processes.starts.isEmpty());
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), run.data);
+}
+
+void TestDrops::fileNameNotUtf8ReachesTheEntryAsItsBytes()
+{
+    TestEnvironment env;
+    Run run(env);
+    const QByteArray file = env.writeFileBytes("data/a\xff\xfe b.eps", "x");
+    // As a file manager spells it: the bytes, percent-encoded.
+    const QUrl url = QUrl::fromEncoded("file://" + file.toPercentEncoding("/"));
+    Drag drag(run.viewport(), {url}, Qt::CopyAction);
+    QVERIFY(drag.dropAt(run.at(7)));
+    afterTheDrops();
+    QCOMPARE(run.processes.starts.size(), 1);
+    QCOMPARE(run.processes.starts.first().arguments, QStringList{FileNames::fromBytes(file)});
+}
+
+QTEST_MAIN(TestDrops)
+#include "test_drops.moc"
