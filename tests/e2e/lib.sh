@@ -45,7 +45,7 @@ start_program() {
 main_window() {
     local id
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        id=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '^TAV menu$' 2>/dev/null | head -n1)
+        id=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^TAV menu$' 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done

@@ -38,7 +38,7 @@ application_items() {
 program_dialog() {
     local id
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '.*' 2>/dev/null); do
+        for id in $(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '.*' 2>/dev/null); do
             [ "$id" != "$WINDOW" ] && { echo "$id"; return 0; }
         done
         sleep 0.1
