@@ -13,7 +13,11 @@ fi
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tree() { /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz; }
 shown() { tree | grep -q -x -F "$1"; }
-not_shown() { ! shown "$1"; }
+# Gone from a window that a screen reader does read.
+not_shown() {
+    local seen
+    seen=$(tree) && grep -q -x -F "frame|TAV menu" <<<"$seen" && ! grep -q -x -F "$1" <<<"$seen"
+}
 # within <what> <command...>: waits for the command to succeed, up to a
 # deadline; says how long it took (reading the screen takes part of that).
 within() {
