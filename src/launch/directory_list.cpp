@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <cerrno>
@@ -66,6 +67,15 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openEntry);
+    m_pool.setMaxThreadCount(1);
+    connect(&m_watch, &DirectoryWatch::changed, this, &DirectoryList::directoryChanged);
+    connect(&m_watch, &DirectoryWatch::gone, this, &DirectoryList::vanished);
+}
+
+DirectoryList::~DirectoryList()
+{
+    // The worker's delivery is queued to this list: let it finish first.
+    m_pool.waitForDone();
 }
 
 void DirectoryList::setPath(const QString& path)
@@ -101,10 +111,16 @@ std::optional<Failure> DirectoryList::open(const QString& path)
             break;
         up = slash == 0 ? QStringLiteral("/") : up.left(slash);
     }
+    // Watched before it is read, so that no change falls between.
+    m_watch.watch(absolute);
+    ++m_generation; // a re-read under way was of what this replaces
+    m_reading = false;
+    m_changedSince = false;
     const QStringList names = DirectoryScan::subdirectoryNames(absolute);
 
     clear();
     m_entries.clear();
+    m_subdirectories.clear();
     m_path = QDir::toNativeSeparators(absolute);
     m_ancestorRows = int(ancestors.size());
     int depth = 0;
@@ -115,14 +131,79 @@ std::optional<Failure> DirectoryList::open(const QString& path)
         m_entries << QDir::toNativeSeparators(ancestor);
     }
     const QString parent = absolute.endsWith(QLatin1Char('/')) ? absolute : absolute + u'/';
-    for (const QString& name : names) {
-        auto* item = new QListWidgetItem(folderIcon(false), FileNames::shown(name), this);
-        item->setData(DepthRole, depth);
-        m_entries << QDir::toNativeSeparators(parent + name);
-    }
+    for (const QString& name : names)
+        insertSubdirectory(int(m_subdirectories.size()), parent, name);
     setCurrentRow(m_ancestorRows - 1);
     emit changed();
     return std::nullopt;
+}
+
+void DirectoryList::insertSubdirectory(int index, const QString& parent, const QString& name)
+{
+    auto* item = new QListWidgetItem(folderIcon(false), FileNames::shown(name));
+    item->setData(DepthRole, m_ancestorRows);
+    insertItem(m_ancestorRows + index, item);
+    m_entries.insert(m_ancestorRows + index, QDir::toNativeSeparators(parent + name));
+    m_subdirectories.insert(index, name);
+}
+
+void DirectoryList::directoryChanged()
+{
+    // One re-read at a time: a directory that keeps changing is still shown.
+    if (m_reading) {
+        m_changedSince = true;
+        return;
+    }
+    reread();
+}
+
+void DirectoryList::reread()
+{
+    const quint64 generation = ++m_generation;
+    m_reading = true;
+    m_changedSince = false;
+    // A long directory takes a while to read through, even for its few
+    // subdirectories: the window does not wait for it.
+    const QString path = QDir::fromNativeSeparators(m_path);
+    m_pool.start([this, generation, path] {
+        const QStringList names = DirectoryScan::subdirectoryNames(path);
+        QMetaObject::invokeMethod(
+            this, [this, generation, names] { showSubdirectories(generation, names); },
+            Qt::QueuedConnection);
+    });
+}
+
+void DirectoryList::showSubdirectories(quint64 generation, const QStringList& names)
+{
+    if (generation != m_generation)
+        return;
+    m_reading = false;
+    if (names != m_subdirectories) {
+        // Row by row, so that the highlighted entry and the scroll position
+        // stay; an entry that goes hands the highlight back to the opened
+        // directory, as opening it would.
+        const QSet<QString> kept(names.cbegin(), names.cend());
+        for (qsizetype i = m_subdirectories.size() - 1; i >= 0; --i) {
+            if (kept.contains(m_subdirectories.at(i)))
+                continue;
+            const int row = m_ancestorRows + int(i);
+            if (currentRow() == row)
+                setCurrentRow(m_ancestorRows - 1);
+            delete takeItem(row);
+            m_entries.removeAt(row);
+            m_subdirectories.removeAt(i);
+        }
+        // Both are sorted alike, and what is left of the old names is in
+        // the new ones in the same order: a mismatch is a name that came.
+        const QString path = QDir::fromNativeSeparators(m_path);
+        const QString parent = path.endsWith(QLatin1Char('/')) ? path : path + u'/';
+        for (qsizetype j = 0; j < names.size(); ++j) {
+            if (j >= m_subdirectories.size() || m_subdirectories.at(j) != names.at(j))
+                insertSubdirectory(int(j), parent, names.at(j));
+        }
+    }
+    if (m_changedSince)
+        reread();
 }
 
 int DirectoryList::listIndex() const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/directory_watch.h"
+
 #include <QListView>
 #include <QThreadPool>
 
@@ -12,8 +14,11 @@ class FileNameModel;
 // match any pattern of a ";"-separated list, without regard to case, sorted
 // without regard to case. A short directory is read at once; a long one is
 // read on a worker thread and shown when complete, so the window never
-// waits on it. Paths and names are in FileNames' form: a name that is not
-// UTF-8 keeps its bytes and shows with replacement characters.
+// waits on it. The list follows its directory: files created, removed or
+// renamed there are shown after a re-read on the worker, which keeps the
+// highlighted file and the scroll position. Paths and names are in
+// FileNames' form: a name that is not UTF-8 keeps its bytes and shows with
+// replacement characters.
 class FileList : public QListView {
     Q_OBJECT
 public:
@@ -42,17 +47,31 @@ public:
 signals:
     // A listing is complete and shown.
     void listed();
+    // A read of the directory begins: a new path or pattern, a refresh, or
+    // changes seen in the directory.
+    void readStarted();
 
 private:
-    void read(bool keepShown);
-    void showNames(quint64 generation, QStringList names, const QString& keepName);
+    struct Listing;
+    enum class Read {
+        Anew,   // another directory or pattern: what was shown goes at once
+        Again,  // the same one: what is shown stays until the new names come
+        Changed // as Again, after changes seen in the directory, on the worker alone
+    };
+    void read(Read kind);
+    void directoryChanged();
+    void showListing(quint64 generation, Listing listing);
+    void select(int row, bool scroll);
 
     FileNameModel* m_model = nullptr;
     QString m_path;
     QString m_pattern;
     bool m_reading = false;
+    // Changes were seen while a read was under way: read once more after it.
+    bool m_changedSince = false;
     // Each read has a number; a read that is no longer the latest stops and
     // its names are dropped.
     std::atomic<quint64> m_generation{0};
     QThreadPool m_pool;
+    DirectoryWatch m_watch;
 };

@@ -7,6 +7,8 @@
 #include "platform/volumes.h"
 #include "shell/working_directory.h"
 
+#include <QDir>
+
 WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& directories,
                                              FileList& files, const Volumes& volumes,
                                              WorkingDirectory& workingDirectory, QObject* parent)
@@ -17,6 +19,9 @@ WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& d
     connect(&m_directories, &DirectoryList::changed, this, &WorkingDirectoryPanel::DirList_Change);
     connect(&m_directories, &DirectoryList::keyReleased, this,
             &WorkingDirectoryPanel::DirList_Change);
+    connect(&m_directories, &DirectoryList::vanished, this,
+            &WorkingDirectoryPanel::directoryVanished);
+    connect(&m_volumes, &Volumes::changed, this, &WorkingDirectoryPanel::volumesChanged);
 }
 
 void WorkingDirectoryPanel::DrvList_Change()
@@ -41,4 +46,33 @@ void WorkingDirectoryPanel::DirList_Change()
     m_workingDirectory.choose(path);
     m_lastDirectoryOn.insert(m_volumes.volumeOf(path), path);
     m_drives.showVolumeOf(path);
+}
+
+void WorkingDirectoryPanel::directoryVanished()
+{
+    openNearest(m_directories.path());
+}
+
+void WorkingDirectoryPanel::volumesChanged()
+{
+    const QString shown = m_drives.drive();
+    m_drives.refreshVolumes();
+    const QString path = m_directories.path();
+    if (m_volumes.volumeOf(path) != shown)
+        openNearest(path);
+    else
+        m_drives.showVolumeOf(path);
+}
+
+void WorkingDirectoryPanel::openNearest(const QString& path)
+{
+    // Opening raises DirList_Change, which brings the file list, the chosen
+    // directory and the selector along.
+    QString nearest = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    while (m_directories.open(nearest).has_value()) {
+        if (nearest == QDir::rootPath() || nearest.isEmpty())
+            return; // nothing is left, not even the root: keep what is shown
+        const qsizetype slash = nearest.lastIndexOf(QLatin1Char('/'));
+        nearest = slash <= 0 ? QDir::rootPath() : nearest.left(slash);
+    }
 }

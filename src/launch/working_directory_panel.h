@@ -12,7 +12,9 @@ class Volumes;
 class WorkingDirectory;
 
 // Keeps the drive selector, the directory list and the file list in step,
-// and tells the working directory which directory is chosen.
+// and tells the working directory which directory is chosen. When the
+// opened directory goes, or volumes are mounted or unmounted, the panel
+// follows.
 class WorkingDirectoryPanel : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,15 @@ public:
     void DirList_Change();
 
 private:
+    // The directory list's directory has gone: the nearest one left at or
+    // above its path opens.
+    void directoryVanished();
+    // The selector lists the volumes there are now and keeps its drive;
+    // when the opened path has changed volume (one mounted over it or
+    // unmounted from under it) the path is opened anew.
+    void volumesChanged();
+    void openNearest(const QString& path);
+
     DriveList& m_drives;
     DirectoryList& m_directories;
     FileList& m_files;

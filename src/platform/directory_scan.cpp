@@ -9,6 +9,17 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace {
+
+// The order of names: by their case-folded keys, then as they are.
+bool before(QStringView keyA, QStringView keyB, const QString& a, const QString& b)
+{
+    const int byKey = keyA.compare(keyB);
+    return byKey != 0 ? byKey < 0 : a < b;
+}
+
+} // namespace
+
 DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns)
     : m_patterns(std::move(patterns))
 {
@@ -75,6 +86,11 @@ QStringList DirectoryScan::subdirectoryNames(const QString& path)
     return names;
 }
 
+bool DirectoryScan::sortsBefore(const QString& a, const QString& b)
+{
+    return before(a.toCaseFolded(), b.toCaseFolded(), a, b);
+}
+
 void DirectoryScan::sortNames(QStringList& names)
 {
     // Folding each name once is much cheaper than folding in every comparison.
@@ -85,8 +101,7 @@ void DirectoryScan::sortNames(QStringList& names)
     std::vector<qsizetype> order(std::size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int byKey = QStringView(keys[std::size_t(a)]).compare(keys[std::size_t(b)]);
-        return byKey != 0 ? byKey < 0 : names.at(a) < names.at(b);
+        return before(keys[std::size_t(a)], keys[std::size_t(b)], names.at(a), names.at(b));
     });
     QStringList sorted;
     sorted.reserve(names.size());

@@ -32,6 +32,8 @@ public:
     // Sorts names without regard to case; names equal but for case keep a
     // fixed order.
     static void sortNames(QStringList& names);
+    // Whether `a` comes before `b` in the order of sortNames().
+    [[nodiscard]] static bool sortsBefore(const QString& a, const QString& b);
 
 private:
     DIR* m_dir = nullptr;

@@ -2,7 +2,11 @@
 #include "platform/volumes.h"
 
 #include <QDir>
+#include <QSocketNotifier>
 #include <QStorageInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 bool holds(const QString& root, const QString& path)
@@ -23,6 +27,37 @@ QString Volumes::volumeOf(const QString& path) const
             best = root;
     }
     return best;
+}
+
+MountedVolumes::MountedVolumes()
+{
+    m_roots = roots();
+    // The kernel marks the mount table "exceptional" (POLLPRI) when a volume
+    // is mounted or unmounted in this process's namespace.
+    m_mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (m_mounts < 0)
+        return; // no /proc: the volumes found at start are all there is
+    m_notifier = new QSocketNotifier(m_mounts, QSocketNotifier::Exception, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &MountedVolumes::mountsChanged);
+}
+
+MountedVolumes::~MountedVolumes()
+{
+    if (m_mounts >= 0) {
+        delete m_notifier;
+        ::close(m_mounts);
+    }
+}
+
+void MountedVolumes::mountsChanged()
+{
+    // Most mounts are of pseudo file systems that are no drive: only a
+    // change of the drives is told.
+    QStringList now = roots();
+    if (now == m_roots)
+        return;
+    m_roots = std::move(now);
+    emit changed();
 }
 
 QStringList MountedVolumes::roots() const

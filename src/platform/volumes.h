@@ -1,24 +1,41 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+class QSocketNotifier;
+
 // The volumes the drive selector offers. On Linux a "drive" is a mounted
 // volume named by its root path ("/", "/home", "/media/usb").
-class Volumes {
+class Volumes : public QObject {
+    Q_OBJECT
 public:
-    virtual ~Volumes() = default;
     // Root paths of the mounted volumes that hold real file systems, sorted.
     [[nodiscard]] virtual QStringList roots() const = 0;
 
     // The volume holding `path`: the root that is its longest prefix; empty
     // when no root holds it.
     [[nodiscard]] QString volumeOf(const QString& path) const;
+
+signals:
+    // A volume was mounted or unmounted: roots() has changed.
+    void changed();
 };
 
-// The machine's mounted volumes.
+// The machine's mounted volumes, followed as they are mounted and unmounted.
 class MountedVolumes final : public Volumes {
+    Q_OBJECT
 public:
+    MountedVolumes();
+    ~MountedVolumes() override;
     [[nodiscard]] QStringList roots() const override;
+
+private:
+    void mountsChanged();
+
+    int m_mounts = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    QStringList m_roots;
 };

@@ -26,6 +26,14 @@ QString longDirectory(const TestEnvironment& env, const QString& name, int match
     return dir;
 }
 
+QStringList texts(const FileList& list)
+{
+    QStringList result;
+    for (int i = 0; i < list.count(); ++i)
+        result << list.name(i);
+    return result;
+}
+
 } // namespace
 
 class TestFileList : public QObject {
@@ -38,6 +46,11 @@ private slots:
     void theLatestPathWins();
     void refreshKeepsTheHighlightedFile();
     void goingAwayWhileReading();
+    void followsItsDirectory_data();
+    void followsItsDirectory();
+    void aBurstIsReadOnce();
+    void followsItsOwnDirectoryNotTheProcesss();
+    void keepsItsPlaceWhenFilesCome();
 };
 
 void TestFileList::patterns_data()
@@ -157,6 +170,143 @@ void TestFileList::goingAwayWhileReading()
     QVERIFY(files->isReading());
     files.reset();
     QTest::qWait(100); // a late delivery would land on a deleted list
+}
+
+void TestFileList::followsItsDirectory_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("highlighted");
+    // "data" holds a.deg, b.deg (highlighted) and notes.txt; "elsewhere" x.eps.
+    QTest::newRow("created") << "create"
+                             << ""
+                             << "data/new.deg" << QStringList{"a.deg", "b.deg", "new.deg"}
+                             << "b.deg";
+    QTest::newRow("created before the highlighted file")
+        << "create"
+        << ""
+        << "data/0.prn" << QStringList{"0.prn", "a.deg", "b.deg"} << "b.deg";
+    QTest::newRow("removed") << "remove"
+                             << "data/a.deg"
+                             << "" << QStringList{"b.deg"} << "b.deg";
+    QTest::newRow("highlighted file removed") << "remove"
+                                              << "data/b.deg"
+                                              << "" << QStringList{"a.deg"} << "";
+    QTest::newRow("renamed") << "rename"
+                             << "data/a.deg"
+                             << "data/c.deg" << QStringList{"b.deg", "c.deg"} << "b.deg";
+    QTest::newRow("highlighted file renamed")
+        << "rename"
+        << "data/b.deg"
+        << "data/c.eps" << QStringList{"a.deg", "c.eps"} << "";
+    QTest::newRow("renamed to a name that does not match")
+        << "rename"
+        << "data/a.deg"
+        << "data/a.txt" << QStringList{"b.deg"} << "b.deg";
+    QTest::newRow("renamed to a name that matches")
+        << "rename"
+        << "data/notes.txt"
+        << "data/notes.prn" << QStringList{"a.deg", "b.deg", "notes.prn"} << "b.deg";
+    QTest::newRow("moved in") << "rename"
+                              << "elsewhere/x.eps"
+                              << "data/x.eps" << QStringList{"a.deg", "b.deg", "x.eps"} << "b.deg";
+    QTest::newRow("moved out") << "rename"
+                               << "data/a.deg"
+                               << "elsewhere/a.deg" << QStringList{"b.deg"} << "b.deg";
+    // The directory replaced by another of its name: the list follows the path.
+    QTest::newRow("directory replaced") << "replace"
+                                        << "data"
+                                        << "data/fresh.deg" << QStringList{"fresh.deg"} << "";
+}
+
+void TestFileList::followsItsDirectory()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, highlighted);
+    TestEnvironment env;
+    const QString dir = env.makeDirectory("data");
+    for (const char* name : {"data/a.deg", "data/b.deg", "data/notes.txt", "elsewhere/x.eps"})
+        env.writeFile(QLatin1String(name));
+    FileList files;
+    files.setPattern("*.deg;*.prn;*.eps");
+    files.setPath(dir);
+    files.setCurrentRow(1);
+    QCOMPARE(files.fileName(), QStringLiteral("b.deg"));
+
+    const QString root = env.root() + "/";
+    if (operation == "create") {
+        env.writeFile(to);
+    } else if (operation == "remove") {
+        QVERIFY(QFile::remove(root + from));
+    } else if (operation == "rename") {
+        QVERIFY(QFile::rename(root + from, root + to));
+    } else if (operation == "replace") {
+        QVERIFY(QDir(root + from).removeRecursively());
+        env.writeFile(to);
+    }
+    QTRY_COMPARE(texts(files), listed);
+    QCOMPARE(files.fileName(), highlighted);
+}
+
+void TestFileList::aBurstIsReadOnce()
+{
+    TestEnvironment env;
+    const QString dir = env.makeDirectory("data");
+    env.writeFile("data/zz.deg");
+    FileList files;
+    files.setPattern("*.deg");
+    files.setPath(dir);
+    files.setCurrentRow(0);
+    QSignalSpy reads(&files, &FileList::readStarted);
+    for (int i = 0; i < 200; ++i)
+        env.writeFile(QStringLiteral("data/f%1.deg").arg(i, 3, 10, QLatin1Char('0')));
+    QTRY_COMPARE(files.count(), 201);
+    QCOMPARE(reads.count(), 1);
+    QCOMPARE(files.fileName(), QStringLiteral("zz.deg"));
+    QCOMPARE(files.name(0), QStringLiteral("f000.deg"));
+}
+
+void TestFileList::followsItsOwnDirectoryNotTheProcesss()
+{
+    TestEnvironment env;
+    const QString first = env.makeDirectory("first");
+    const QString second = env.makeDirectory("second");
+    QDir::setCurrent(first);
+    FileList files;
+    files.setPattern("*.deg");
+    files.setPath(first);
+    files.setPath(second);
+    env.writeFile("first/old.deg");
+    env.writeFile("second/new.deg");
+    QTRY_COMPARE(texts(files), QStringList{"new.deg"});
+}
+
+void TestFileList::keepsItsPlaceWhenFilesCome()
+{
+    TestEnvironment env;
+    const QString dir = longDirectory(env, "long", 3000);
+    FileList files;
+    files.resize(300, 200);
+    files.show();
+    files.setPattern("*.deg");
+    QSignalSpy listed(&files, &FileList::listed);
+    files.setPath(dir);
+    QVERIFY(listed.wait(10000));
+    files.scrollTo(files.model()->index(1500, 0), QAbstractItemView::PositionAtTop);
+    const auto topName = [&] {
+        return files.model()->data(files.indexAt(QPoint(1, 1))).toString();
+    };
+    QCOMPARE(topName(), QStringLiteral("f01500.deg"));
+    env.writeFile("long/a.deg");
+    env.writeFile("long/f01499.txt.deg");
+    QTRY_COMPARE(files.count(), 3002);
+    QCOMPARE(files.name(0), QStringLiteral("a.deg"));
+    QTRY_COMPARE(topName(), QStringLiteral("f01500.deg"));
 }
 
 QTEST_MAIN(TestFileList)

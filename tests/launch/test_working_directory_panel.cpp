@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/file_names.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +25,21 @@ QStringList texts(const FileList& list)
         result << list.name(i);
     return result;
 }
+QStringList texts(const QComboBox& box)
+{
+    QStringList result;
+    for (int i = 0; i < box.count(); ++i)
+        result << box.itemText(i);
+    return result;
+}
+// The subdirectories a directory list shows, below its ancestors.
+QStringList subdirectories(const DirectoryList& list)
+{
+    QStringList result;
+    for (int index = 0; !list.entry(index).isEmpty(); ++index)
+        result << QFileInfo(list.entry(index)).fileName();
+    return result;
+}
 } // namespace
 
 class TestWorkingDirectoryPanel : public QObject {
@@ -37,6 +53,11 @@ private slots:
     void panelFollowsTheDirectoryList();
     void unreadableDriveReturnsSilently();
     void namesThatAreNotUtf8KeepTheirBytes();
+    void directoryListFollowsItsSubdirectories_data();
+    void directoryListFollowsItsSubdirectories();
+    void vanishedDirectoryOpensTheNearestLeft_data();
+    void vanishedDirectoryOpensTheNearestLeft();
+    void driveSelectorFollowsTheVolumes();
 };
 
 void TestWorkingDirectoryPanel::directoryListShowsAncestorsThenSubdirectories()
@@ -227,6 +248,160 @@ void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
     char current[PATH_MAX] = {};
     QCOMPARE(QByteArray(::getcwd(current, sizeof current)), directory);
     QCOMPARE(FileNames::toBytes(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir")), directory);
+}
+
+void TestWorkingDirectoryPanel::directoryListFollowsItsSubdirectories_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("highlighted"); // empty: the opened directory
+    // "data" holds beta (highlighted), delta and a data file; "elsewhere" moved.
+    QTest::newRow("created") << "mkdir"
+                             << ""
+                             << "data/alpha" << QStringList{"alpha", "beta", "delta"} << "beta";
+    QTest::newRow("removed") << "remove"
+                             << "data/delta"
+                             << "" << QStringList{"beta"} << "beta";
+    QTest::newRow("highlighted one removed") << "remove"
+                                             << "data/beta"
+                                             << "" << QStringList{"delta"} << "";
+    QTest::newRow("renamed") << "rename"
+                             << "data/delta"
+                             << "data/Gamma" << QStringList{"beta", "Gamma"} << "beta";
+    QTest::newRow("moved in") << "rename"
+                              << "elsewhere/moved"
+                              << "data/moved" << QStringList{"beta", "delta", "moved"} << "beta";
+    QTest::newRow("link to a directory")
+        << "link"
+        << "elsewhere"
+        << "data/link" << QStringList{"beta", "delta", "link"} << "beta";
+}
+
+void TestWorkingDirectoryPanel::directoryListFollowsItsSubdirectories()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, highlighted);
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    env.makeDirectory("data/beta");
+    env.makeDirectory("data/delta");
+    env.makeDirectory("elsewhere/moved");
+    env.writeFile("data/file.deg");
+    DirectoryList list;
+    list.setPath(data);
+    list.setCurrentRow(list.count() - 2);
+    QCOMPARE(list.entry(list.listIndex()), data + "/beta");
+    QSignalSpy changed(&list, &DirectoryList::changed);
+
+    const QString root = env.root() + "/";
+    if (operation == "mkdir")
+        env.makeDirectory(to);
+    else if (operation == "remove")
+        QVERIFY(QDir(root + from).removeRecursively());
+    else if (operation == "rename")
+        QVERIFY(QDir().rename(root + from, root + to));
+    else if (operation == "link")
+        QVERIFY(QFile::link(root + from, root + to));
+    QTRY_COMPARE(subdirectories(list), listed);
+    QCOMPARE(list.entry(list.listIndex()), highlighted.isEmpty() ? data : data + "/" + highlighted);
+    // Its own directory has not changed: nothing downstream is re-set.
+    QCOMPARE(list.path(), data);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestWorkingDirectoryPanel::vanishedDirectoryOpensTheNearestLeft_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to"); // empty: removed
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("removed") << "data/deep/er"
+                             << ""
+                             << "data/deep";
+    QTest::newRow("removed with its parent") << "data/deep"
+                                             << ""
+                                             << "data";
+    QTest::newRow("renamed") << "data/deep/er"
+                             << "data/deep/moved"
+                             << "data/deep";
+    QTest::newRow("a directory above renamed") << "data/deep"
+                                               << "data/moved"
+                                               << "data";
+}
+
+void TestWorkingDirectoryPanel::vanishedDirectoryOpensTheNearestLeft()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, opened);
+    TestEnvironment env;
+    env.makeDirectory("data/deep/er");
+    env.writeFile("data/deep/er/inside.deg");
+    env.writeFile("data/deep/next.deg");
+    env.writeFile("data/top.deg");
+    PanelFixture p(env);
+    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    files.setPattern("*.deg");
+    directories.setPath(env.root() + "/data/deep/er");
+    QCOMPARE(texts(files), QStringList{"inside.deg"});
+
+    const QString root = env.root() + "/";
+    if (to.isEmpty())
+        QVERIFY(QDir(root + from).removeRecursively());
+    else
+        QVERIFY(QDir().rename(root + from, root + to));
+    QTRY_COMPARE(directories.path(), root + opened);
+    QCOMPARE(files.path(), root + opened);
+    QCOMPARE(texts(files), QStringList{opened == "data" ? "top.deg" : "next.deg"});
+    QCOMPARE(workingDirectory.chosen(), root + opened);
+    QCOMPARE(drives.drive(), env.root());
+}
+
+void TestWorkingDirectoryPanel::driveSelectorFollowsTheVolumes()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    const QString usb = env.root() + "/usb";
+    const QString onUsb = env.makeDirectory("usb/d");
+    env.writeFile("data/one.deg");
+    PanelFixture p(env, {usb});
+    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    files.setPattern("*.deg");
+    directories.setPath(data);
+    QCOMPARE(drives.drive(), env.root());
+    // Following the volumes is not choosing a drive.
+    QSignalSpy chosen(&drives, &DriveList::changed);
+
+    const QString other = env.root() + "/other";
+    volumes.setRoots({"/", env.root(), usb, other});
+    QCOMPARE(texts(drives), (QStringList{"/", env.root(), usb, other}));
+    QCOMPARE(drives.drive(), env.root());
+    volumes.setRoots({"/", env.root(), other});
+    QCOMPARE(texts(drives), (QStringList{"/", env.root(), other}));
+    QCOMPARE(drives.drive(), env.root());
+    QCOMPARE(directories.path(), data);
+
+    // The shown volume unmounted: the selector shows the volume that holds
+    // the opened directory now.
+    volumes.setRoots({"/", env.root(), usb});
+    directories.setPath(onUsb);
+    QCOMPARE(drives.drive(), usb);
+    volumes.setRoots({"/", env.root()});
+    QCOMPARE(drives.drive(), env.root());
+    QCOMPARE(directories.path(), onUsb);
+
+    // A volume mounted on the opened directory: the list shows what is
+    // there now, and the selector that volume.
+    directories.setPath(data);
+    volumes.setRoots({"/", env.root(), data});
+    QCOMPARE(drives.drive(), data);
+    QCOMPARE(directories.path(), data);
+    QCOMPARE(files.path(), data);
+    QCOMPARE(chosen.count(), 0);
 }
 
 QTEST_MAIN(TestWorkingDirectoryPanel)
