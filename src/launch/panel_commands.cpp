@@ -10,6 +10,7 @@
 #include "shell/working_directory.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -23,13 +24,52 @@ PanelCommands::PanelCommands(DesktopApplications& desktop, MessageBoxes& message
 {
     connect(&m_widgets.directories, &DirectoryList::mouseReleased, this,
             &PanelCommands::DirList_MouseUp);
+    connect(&m_widgets.directories, &DirectoryList::menuKeyPressed, this,
+            &PanelCommands::DirList_MenuKey);
     connect(&m_widgets.files, &FileList::doubleClicked, this, &PanelCommands::File1_DblClick);
+    m_widgets.files.installEventFilter(this);
 }
 
 void PanelCommands::DirList_MouseUp(int button, Qt::KeyboardModifiers, const QPoint&)
 {
     if (button == RightButton)
         m_widgets.mnuHidden.popup(QCursor::pos());
+}
+
+void PanelCommands::DirList_MenuKey()
+{
+    // The X11 Menu key is both a key and a context-menu request: one pop-up.
+    if (m_widgets.mnuHidden.isVisible())
+        return;
+    // Just below the entry, so that the pop-up does not hide what it acts on.
+    const QRect entry = m_widgets.directories.highlightedEntryOnScreen();
+    m_widgets.mnuHidden.popup(QPoint(entry.left(), entry.top() + entry.height()));
+}
+
+bool PanelCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_widgets.files && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            modifiers == Qt::NoModifier) {
+            File1_Enter();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PanelCommands::File1_Enter()
+{
+    FileList& files = m_widgets.files;
+    const QModelIndex current = files.currentIndex();
+    if (!current.isValid())
+        return;
+    // The focus frame may stand on a file that is not highlighted yet: Enter
+    // takes the file the user sees it on, as a double-click takes the one clicked.
+    files.setCurrentRow(current.row());
+    File1_DblClick();
 }
 
 void PanelCommands::File1_DblClick()

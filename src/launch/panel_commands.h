@@ -27,20 +27,28 @@ public:
         QMenu& mnuHidden; // the directory list's pop-up
     };
 
-    // Double-clicking a data file and releasing a button over the directory
-    // list run their handlers from then on.
+    // Double-clicking a data file or Enter on it, releasing a button over
+    // the directory list and its menu key run their handlers from then on.
     PanelCommands(DesktopApplications& desktop, MessageBoxes& messages, const Language& language,
                   const Widgets& widgets, QObject* parent = nullptr);
 
     // The right button alone (2) pops up mnuHidden at the pointer.
     void DirList_MouseUp(int button, Qt::KeyboardModifiers shift, const QPoint& position);
+    // The Menu key or Shift+F10 pops up mnuHidden at the highlighted entry.
+    void DirList_MenuKey();
     // Opens the highlighted data file with the program registered for its
     // type, else with the text editor; says so when neither can open it.
     void File1_DblClick();
+    // Enter on the data file that has the focus: highlights it and opens it
+    // as a double-click does.
+    void File1_Enter();
     // Opens the directory list's highlighted entry in the file manager.
     void mnuLaunchExplorer_Click();
     // Re-reads the file list; nothing else.
     void mnuRefresh_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Opens `path` with `program`; says so with the text `noProgram` when

@@ -68,6 +68,11 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
         named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");
     SeparatorV = named(new SplitterBar(Qt::Vertical, client), "SeparatorV", "Vertical splitter");
     Label1->setBuddy(DrvList);
+    // The keyboard goes through the panel as the eye reads it, then to the
+    // applications, whatever order the widgets were made in.
+    QWidget::setTabOrder(DrvList, DirList);
+    QWidget::setTabOrder(DirList, File1);
+    QWidget::setTabOrder(File1, LVApplications);
 
     // Menus and commands by object name and design caption; those whose
     // caption follows the language are bound to their text as they are made.
