@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/file_names.h"
 #include "platform/message_boxes.h"
+#include "platform/process_starter.h"
 #include "shell/working_directory.h"
 
 #include <QCursor>
@@ -17,10 +18,11 @@ namespace {
 constexpr int RightButton = 2;
 }
 
-PanelCommands::PanelCommands(DesktopApplications& desktop, MessageBoxes& messages,
-                             const Language& language, const Widgets& widgets, QObject* parent)
-    : QObject(parent), m_desktop(desktop), m_messages(messages), m_language(language),
-      m_widgets(widgets)
+PanelCommands::PanelCommands(DesktopApplications& desktop, ProcessStarter& processes,
+                             MessageBoxes& messages, const Language& language,
+                             const Widgets& widgets, QObject* parent)
+    : QObject(parent), m_desktop(desktop), m_processes(processes), m_messages(messages),
+      m_language(language), m_widgets(widgets)
 {
     connect(&m_widgets.directories, &DirectoryList::mouseReleased, this,
             &PanelCommands::DirList_MouseUp);
@@ -86,13 +88,38 @@ void PanelCommands::File1_DblClick()
     openWith(program, path, Text::NoProgramForFile);
 }
 
-void PanelCommands::mnuLaunchExplorer_Click()
+QString PanelCommands::highlightedDirectory() const
 {
     const DirectoryList& list = m_widgets.directories;
-    QString directory = list.entry(list.listIndex());
-    if (directory.isEmpty())
-        directory = list.path();
-    openWith(m_desktop.fileManager(), directory, Text::NoFileManager);
+    const QString directory = list.entry(list.listIndex());
+    return directory.isEmpty() ? list.path() : directory;
+}
+
+void PanelCommands::mnuLaunchExplorer_Click()
+{
+    openWith(m_desktop.fileManager(), highlightedDirectory(), Text::NoFileManager);
+}
+
+void PanelCommands::mnuOpenTerminal_Click()
+{
+    const QString directory = highlightedDirectory();
+    const std::optional<DesktopApplication> terminal = m_desktop.terminal();
+    if (!terminal) {
+        warn(m_language.text(Text::NoTerminal).arg(FileNames::shown(directory)));
+        return;
+    }
+    // The directory is the terminal's working directory, never a word of a
+    // command line: no name can be read as an option or a command.
+    try {
+        if (terminal->desktopFile.isEmpty())
+            m_processes.startProgram(terminal->executable, {}, directory);
+        else
+            m_processes.start(terminal->desktopFile, directory);
+    } catch (const Failure& failure) {
+        warn(m_language.text(Text::TerminalFailed)
+                 .arg(FileNames::shown(terminal->executable), FileNames::shown(directory),
+                      failure.description));
+    }
 }
 
 void PanelCommands::openWith(const std::optional<DesktopApplication>& program, const QString& path,

@@ -53,10 +53,13 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
         [this] { return m_applicationList->selectedPosition(); }, m_language, m_workingDirectory,
         this);
     connect(m_applicationList, &ApplicationList::activated, m_launcher, &Launcher::LanceApplic);
-    m_panelCommands = new PanelCommands(services.desktop, services.messages, m_language,
-                                        {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
+    m_panelCommands =
+        new PanelCommands(services.desktop, services.processes, services.messages, m_language,
+                          {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
     connect(m_ui.mnuLaunchExplorer, &QAction::triggered, m_panelCommands,
             &PanelCommands::mnuLaunchExplorer_Click);
+    connect(m_ui.mnuOpenTerminal, &QAction::triggered, m_panelCommands,
+            &PanelCommands::mnuOpenTerminal_Click);
     connect(m_ui.mnuRefresh, &QAction::triggered, m_panelCommands,
             &PanelCommands::mnuRefresh_Click);
 

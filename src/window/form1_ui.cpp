@@ -130,6 +130,9 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     mnuLaunchExplorer =
         captions.bind(item(mnuHidden, QStringLiteral("mnuLaunchExplorer"), "Launch explorer"),
                       Text::LaunchExplorer);
+    mnuOpenTerminal =
+        captions.bind(item(mnuHidden, QStringLiteral("mnuOpenTerminal"), "Open a &terminal here"),
+                      Text::OpenTerminal);
 
     // The menu bar's actions stay reachable by their shortcuts everywhere in the window.
     for (QAction* action : {mnuRefresh, MnuHelp[0]})

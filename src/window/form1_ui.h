@@ -44,6 +44,7 @@ struct Form1Ui {
     std::array<QAction*, 2> MnuHelp{};
     QMenu* mnuHidden = nullptr; // never on the menu bar: the directory list's pop-up
     QAction* mnuLaunchExplorer = nullptr;
+    QAction* mnuOpenTerminal = nullptr;
 
     // The captions that follow the interface language, bound as the
     // widgets above are built.

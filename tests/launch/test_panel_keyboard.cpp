@@ -7,6 +7,7 @@
 #include "launch/panel_commands.h"
 #include "main_window_fixture.h"
 #include "recording_message_boxes.h"
+#include "recording_process_starter.h"
 #include "test_environment.h"
 
 #include <QAction>
@@ -50,7 +51,8 @@ struct Panel {
         directories->setPath(data);
         files->setPath(data);
         commands = std::make_unique<PanelCommands>(
-            desktop, messages, language, PanelCommands::Widgets{*directories, *files, mnuHidden});
+            desktop, processes, messages, language,
+            PanelCommands::Widgets{*directories, *files, mnuHidden});
         QObject::connect(explorer, &QAction::triggered, commands.get(),
                          &PanelCommands::mnuLaunchExplorer_Click);
         window.resize(300, 500);
@@ -65,6 +67,7 @@ struct Panel {
     TestEnvironment env;
     QString data;
     FakeDesktopApplications desktop;
+    RecordingProcessStarter processes;
     RecordingMessageBoxes messages;
     Language language;
     QWidget window;
