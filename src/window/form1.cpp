@@ -4,6 +4,7 @@
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_commands.h"
+#include "launch/directory_commands.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -60,6 +62,12 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
             &PanelCommands::mnuLaunchExplorer_Click);
     connect(m_ui.mnuOpenTerminal, &QAction::triggered, m_panelCommands,
             &PanelCommands::mnuOpenTerminal_Click);
+    m_directoryCommands =
+        new DirectoryCommands(m_workingDirectory, services.messages, m_language,
+                              {*m_ui.DirList, *m_ui.pathField, *m_ui.mnuRecent}, this);
+    connect(m_ui.mnuGoTo, &QAction::triggered, m_directoryCommands,
+            &DirectoryCommands::mnuGoTo_Click);
+    connect(m_ui.MnuFile, &QMenu::aboutToShow, m_directoryCommands, &DirectoryCommands::fillRecent);
     connect(m_ui.mnuRefresh, &QAction::triggered, m_panelCommands,
             &PanelCommands::mnuRefresh_Click);
 

@@ -5,6 +5,7 @@
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "launch/panel_commands.h"
+#include "launch/path_field.h"
 #include "main_window_fixture.h"
 #include "recording_message_boxes.h"
 #include "recording_process_starter.h"
@@ -109,6 +110,18 @@ QPalette darkPalette()
     return dark;
 }
 
+// The letters that open the items of `menu` from the keyboard.
+QList<QKeySequence> mnemonics(const QMenu& menu)
+{
+    QList<QKeySequence> keys;
+    for (const QAction* action : menu.actions()) {
+        const QString text = action->menu() ? action->menu()->title() : action->text();
+        if (!action->isSeparator() && !QKeySequence::mnemonic(text).isEmpty())
+            keys << QKeySequence::mnemonic(text);
+    }
+    return keys;
+}
+
 } // namespace
 
 class TestPanelKeyboard : public QObject {
@@ -121,6 +134,7 @@ private slots:
     void enterOpensTheDataFile_data();
     void enterOpensTheDataFile();
     void tabGoesThroughTheWindow();
+    void menusHaveTheirOwnKeys();
 };
 
 void TestPanelKeyboard::focusedDirectoryListIsFramed_data()
@@ -266,6 +280,30 @@ void TestPanelKeyboard::tabGoesThroughTheWindow()
     for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), *it);
+    }
+    // The path field is in the round only while it is open.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), ui.pathField);
+    QTest::keyClick(ui.pathField, Qt::Key_Tab);
+    QVERIFY(!ui.pathField->isVisible());
+    QVERIFY(order.contains(QApplication::focusWidget()));
+}
+
+// In every language, each item of the File menu has a key of its own, and
+// the directory list's pop-up has none twice.
+void TestPanelKeyboard::menusHaveTheirOwnKeys()
+{
+    TestEnvironment env;
+    MainWindowFixture run(env);
+    const Form1Ui& ui = run.window.ui();
+    for (const InterfaceLanguage& language : InterfaceLanguages) {
+        run.window.MnuLang_Click(language.menuIndex);
+        for (const QMenu* menu : {ui.MnuFile, ui.mnuHidden}) {
+            const QList<QKeySequence> keys = mnemonics(*menu);
+            QCOMPARE(QSet<QKeySequence>(keys.begin(), keys.end()).size(), keys.size());
+        }
+        QCOMPARE(mnemonics(*ui.MnuFile).size(), 3);
+        QVERIFY(!QKeySequence::mnemonic(ui.mnuOpenTerminal->text()).isEmpty());
     }
 }
 
