@@ -4,13 +4,17 @@
 #include "platform/directory_scan.h"
 #include "platform/file_names.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -19,6 +23,7 @@ namespace {
 
 constexpr int DepthRole = Qt::UserRole + 1;
 constexpr int IndentPixels = 14;
+constexpr int FocusFrameWidth = 2;
 
 // Indents each row by its depth in the tree.
 class IndentDelegate : public QStyledItemDelegate {
@@ -51,6 +56,31 @@ int buttonValue(Qt::MouseButton button)
     default:
         return 0;
     }
+}
+
+// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double contrastRatio(const QColor& first, const QColor& second)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The desktop's highlight marks the focus, unless it is too close to the
+// list's background to be seen; then the text colour does.
+QColor focusFrameColour(const QPalette& palette)
+{
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    return contrastRatio(highlight, palette.color(QPalette::Active, QPalette::Base)) >= 3.0
+               ? highlight
+               : palette.color(QPalette::Active, QPalette::Text);
 }
 
 QIcon folderIcon(bool open)
@@ -228,13 +258,78 @@ void DirectoryList::openEntry(QListWidgetItem* item)
         std::ignore = open(m_path);
 }
 
+QRect DirectoryList::highlightedEntryOnScreen()
+{
+    QListWidgetItem* item = currentItem();
+    if (!item)
+        return {viewport()->mapToGlobal(QPoint(0, 0)), QSize(0, 0)};
+    scrollToItem(item);
+    // Where its name is drawn, indented by its depth.
+    QRect rect = visualItemRect(item).intersected(viewport()->rect());
+    rect.setLeft(
+        std::min(rect.right(), rect.left() + item->data(DepthRole).toInt() * IndentPixels));
+    return {viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+}
+
 void DirectoryList::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         openEntry(currentItem());
         return;
     }
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        emit menuKeyPressed();
+        return;
+    }
     QListWidget::keyPressEvent(event);
+}
+
+void DirectoryList::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The X11 Menu key arrives as a context-menu request as well as a key:
+    // taken as the key. The right button has its own handler, on release.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        emit menuKeyPressed();
+        return;
+    }
+    event->ignore();
+}
+
+// Styles mark the focus in a list by a frame round its current entry, which
+// Fusion draws in a shade of the highlight; the current entry here is
+// always highlighted (the opened directory at least), so the frame cannot
+// be seen. The focused list draws its own frame round its whole surface.
+void DirectoryList::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(focusFrameColour(palette()), FocusFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = FocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+}
+
+void DirectoryList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void DirectoryList::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void DirectoryList::scrollContentsBy(int dx, int dy)
+{
+    QListWidget::scrollContentsBy(dx, dy);
+    // Scrolling moves what is drawn, the frame with it: drawn afresh.
+    if (hasFocus())
+        viewport()->update();
 }
 
 void DirectoryList::keyReleaseEvent(QKeyEvent* event)

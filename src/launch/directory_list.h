@@ -34,6 +34,10 @@ public:
     [[nodiscard]] int listIndex() const;
     // The full path of the entry at a list index; empty when there is none.
     [[nodiscard]] QString entry(int listIndex) const;
+    // The highlighted entry's rectangle on the screen, from where its name
+    // starts, scrolled into view first: where a pop-up asked for from the
+    // keyboard belongs.
+    [[nodiscard]] QRect highlightedEntryOnScreen();
 
 signals:
     void changed();
@@ -43,11 +47,18 @@ signals:
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
     // `button` is the released button: 1 left, 2 right, 4 middle.
     void mouseReleased(int button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+    // The keyboard asked for the pop-up menu: the Menu key or Shift+F10.
+    void menuKeyPressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void openEntry(QListWidgetItem* item);

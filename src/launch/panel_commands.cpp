@@ -7,29 +7,71 @@
 #include "platform/failure.h"
 #include "platform/file_names.h"
 #include "platform/message_boxes.h"
+#include "platform/process_starter.h"
 #include "shell/working_directory.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
 constexpr int RightButton = 2;
 }
 
-PanelCommands::PanelCommands(DesktopApplications& desktop, MessageBoxes& messages,
-                             const Language& language, const Widgets& widgets, QObject* parent)
-    : QObject(parent), m_desktop(desktop), m_messages(messages), m_language(language),
-      m_widgets(widgets)
+PanelCommands::PanelCommands(DesktopApplications& desktop, ProcessStarter& processes,
+                             MessageBoxes& messages, const Language& language,
+                             const Widgets& widgets, QObject* parent)
+    : QObject(parent), m_desktop(desktop), m_processes(processes), m_messages(messages),
+      m_language(language), m_widgets(widgets)
 {
     connect(&m_widgets.directories, &DirectoryList::mouseReleased, this,
             &PanelCommands::DirList_MouseUp);
+    connect(&m_widgets.directories, &DirectoryList::menuKeyPressed, this,
+            &PanelCommands::DirList_MenuKey);
     connect(&m_widgets.files, &FileList::doubleClicked, this, &PanelCommands::File1_DblClick);
+    m_widgets.files.installEventFilter(this);
 }
 
 void PanelCommands::DirList_MouseUp(int button, Qt::KeyboardModifiers, const QPoint&)
 {
     if (button == RightButton)
         m_widgets.mnuHidden.popup(QCursor::pos());
+}
+
+void PanelCommands::DirList_MenuKey()
+{
+    // The X11 Menu key is both a key and a context-menu request: one pop-up.
+    if (m_widgets.mnuHidden.isVisible())
+        return;
+    // Just below the entry, so that the pop-up does not hide what it acts on.
+    const QRect entry = m_widgets.directories.highlightedEntryOnScreen();
+    m_widgets.mnuHidden.popup(QPoint(entry.left(), entry.top() + entry.height()));
+}
+
+bool PanelCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_widgets.files && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            modifiers == Qt::NoModifier) {
+            File1_Enter();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PanelCommands::File1_Enter()
+{
+    FileList& files = m_widgets.files;
+    const QModelIndex current = files.currentIndex();
+    if (!current.isValid())
+        return;
+    // The focus frame may stand on a file that is not highlighted yet: Enter
+    // takes the file the user sees it on, as a double-click takes the one clicked.
+    files.setCurrentRow(current.row());
+    File1_DblClick();
 }
 
 void PanelCommands::File1_DblClick()
@@ -46,13 +88,38 @@ void PanelCommands::File1_DblClick()
     openWith(program, path, Text::NoProgramForFile);
 }
 
-void PanelCommands::mnuLaunchExplorer_Click()
+QString PanelCommands::highlightedDirectory() const
 {
     const DirectoryList& list = m_widgets.directories;
-    QString directory = list.entry(list.listIndex());
-    if (directory.isEmpty())
-        directory = list.path();
-    openWith(m_desktop.fileManager(), directory, Text::NoFileManager);
+    const QString directory = list.entry(list.listIndex());
+    return directory.isEmpty() ? list.path() : directory;
+}
+
+void PanelCommands::mnuLaunchExplorer_Click()
+{
+    openWith(m_desktop.fileManager(), highlightedDirectory(), Text::NoFileManager);
+}
+
+void PanelCommands::mnuOpenTerminal_Click()
+{
+    const QString directory = highlightedDirectory();
+    const std::optional<DesktopApplication> terminal = m_desktop.terminal();
+    if (!terminal) {
+        warn(m_language.text(Text::NoTerminal).arg(FileNames::shown(directory)));
+        return;
+    }
+    // The directory is the terminal's working directory, never a word of a
+    // command line: no name can be read as an option or a command.
+    try {
+        if (terminal->desktopFile.isEmpty())
+            m_processes.startProgram(terminal->executable, {}, directory);
+        else
+            m_processes.start(terminal->desktopFile, directory);
+    } catch (const Failure& failure) {
+        warn(m_language.text(Text::TerminalFailed)
+                 .arg(FileNames::shown(terminal->executable), FileNames::shown(directory),
+                      failure.description));
+    }
 }
 
 void PanelCommands::openWith(const std::optional<DesktopApplication>& program, const QString& path,

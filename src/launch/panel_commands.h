@@ -13,11 +13,12 @@ class DirectoryList;
 class FileList;
 class Language;
 class MessageBoxes;
+class ProcessStarter;
 class QMenu;
 
 // The working-directory panel's commands: opening a data file with its
-// program, opening a directory in the file manager, the directory list's
-// pop-up and re-reading the file list.
+// program, opening a directory in the file manager or a terminal, the
+// directory list's pop-up and re-reading the file list.
 class PanelCommands : public QObject {
     Q_OBJECT
 public:
@@ -27,22 +28,36 @@ public:
         QMenu& mnuHidden; // the directory list's pop-up
     };
 
-    // Double-clicking a data file and releasing a button over the directory
-    // list run their handlers from then on.
-    PanelCommands(DesktopApplications& desktop, MessageBoxes& messages, const Language& language,
-                  const Widgets& widgets, QObject* parent = nullptr);
+    // Double-clicking a data file or Enter on it, releasing a button over
+    // the directory list and its menu key run their handlers from then on.
+    PanelCommands(DesktopApplications& desktop, ProcessStarter& processes, MessageBoxes& messages,
+                  const Language& language, const Widgets& widgets, QObject* parent = nullptr);
 
     // The right button alone (2) pops up mnuHidden at the pointer.
     void DirList_MouseUp(int button, Qt::KeyboardModifiers shift, const QPoint& position);
+    // The Menu key or Shift+F10 pops up mnuHidden at the highlighted entry.
+    void DirList_MenuKey();
     // Opens the highlighted data file with the program registered for its
     // type, else with the text editor; says so when neither can open it.
     void File1_DblClick();
+    // Enter on the data file that has the focus: highlights it and opens it
+    // as a double-click does.
+    void File1_Enter();
     // Opens the directory list's highlighted entry in the file manager.
     void mnuLaunchExplorer_Click();
+    // Opens the desktop's terminal in the directory list's highlighted
+    // entry; says so when there is none or it does not start.
+    void mnuOpenTerminal_Click();
     // Re-reads the file list; nothing else.
     void mnuRefresh_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The directory list's highlighted entry; the opened directory when
+    // only that is highlighted.
+    [[nodiscard]] QString highlightedDirectory() const;
     // Opens `path` with `program`; says so with the text `noProgram` when
     // there is none, and why when it does not start.
     void openWith(const std::optional<DesktopApplication>& program, const QString& path,
@@ -50,6 +65,7 @@ private:
     void warn(const QString& text);
 
     DesktopApplications& m_desktop;
+    ProcessStarter& m_processes;
     MessageBoxes& m_messages;
     const Language& m_language;
     Widgets m_widgets;

@@ -11,8 +11,13 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+#include <QDir>
+
+#include <algorithm>
 #include <memory>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,76 @@ bool isOwnEntry(GAppInfo* info)
 {
     const char* id = g_app_info_get_id(info);
     return id && std::string_view(id) == "durovoz.desktop";
+}
+
+// Whether `program` (a path, or a bare name looked up on PATH) is there to run.
+bool isThere(const QByteArray& program)
+{
+    if (program.isEmpty())
+        return false;
+    char* found = g_find_program_in_path(program.constData());
+    g_free(found);
+    return found != nullptr;
+}
+
+// `program` as it is started: a bare name stays one (it is looked up on
+// PATH again when started), a relative path is made absolute, since the
+// program starts in another directory.
+QString startable(const QByteArray& program)
+{
+    if (!program.contains('/') || g_path_is_absolute(program.constData()))
+        return FileNames::fromBytes(program);
+    char* absolute = g_canonicalize_filename(program.constData(), nullptr);
+    const QString path = FileNames::fromBytes(absolute);
+    g_free(absolute);
+    return path;
+}
+
+// The place of `file` among the desktop's data directories: the user's own
+// first, then the system's in their order; past all of them when in none.
+std::size_t precedenceOf(const QByteArray& file)
+{
+    std::vector<QByteArray> directories{QByteArray(g_get_user_data_dir())};
+    for (const char* const* dir = g_get_system_data_dirs(); *dir; ++dir)
+        directories.emplace_back(*dir);
+    for (std::size_t i = 0; i < directories.size(); ++i) {
+        const QByteArray applications =
+            QDir::cleanPath(QString::fromLocal8Bit(directories[i])).toLocal8Bit() +
+            "/applications/";
+        if (file.startsWith(applications))
+            return i;
+    }
+    return directories.size();
+}
+
+std::optional<DesktopApplication> firstTerminalEntry()
+{
+    // GIO lists the entries in no particular order: the first is the one
+    // the desktop's own precedence puts first, then by name.
+    std::vector<std::tuple<std::size_t, QByteArray, DesktopApplication>> found;
+    GList* all = g_app_info_get_all();
+    for (GList* item = all; item; item = item->next) {
+        auto* info = static_cast<GAppInfo*>(item->data);
+        if (!G_IS_DESKTOP_APP_INFO(info))
+            continue;
+        GDesktopAppInfo* entry = G_DESKTOP_APP_INFO(info);
+        const char* categories = g_desktop_app_info_get_categories(entry);
+        const char* file = g_desktop_app_info_get_filename(entry);
+        const char* executable = g_app_info_get_executable(info);
+        if (!categories || !file || !executable || g_desktop_app_info_get_is_hidden(entry) ||
+            !QByteArray(categories).split(';').contains("TerminalEmulator") || !isThere(executable))
+            continue;
+        found.emplace_back(
+            precedenceOf(file), QByteArray(g_app_info_get_id(info)),
+            DesktopApplication{FileNames::fromBytes(file), QString::fromUtf8(executable)});
+    }
+    g_list_free_full(all, g_object_unref);
+    if (found.empty())
+        return std::nullopt;
+    const auto first = std::min_element(found.begin(), found.end(), [](auto& a, auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    return std::get<2>(*first);
 }
 
 } // namespace
@@ -84,6 +159,17 @@ std::optional<DesktopApplication> GioDesktopApplications::fileManager() const
     }
     g_list_free_full(all, g_object_unref);
     return describe(other);
+}
+
+std::optional<DesktopApplication> GioDesktopApplications::terminal() const
+{
+    // $TERMINAL names one program: it is never split into words or handed to a shell.
+    const char* chosen = g_getenv("TERMINAL");
+    if (chosen && isThere(chosen))
+        return DesktopApplication{{}, startable(chosen)};
+    if (isThere("x-terminal-emulator"))
+        return DesktopApplication{{}, QStringLiteral("x-terminal-emulator")};
+    return firstTerminalEntry();
 }
 
 void GioDesktopApplications::open(const DesktopApplication& application, const QString& path)

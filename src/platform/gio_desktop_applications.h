@@ -11,5 +11,6 @@ public:
     registeredFor(const QString& path) const override;
     [[nodiscard]] std::optional<DesktopApplication> textEditor() const override;
     [[nodiscard]] std::optional<DesktopApplication> fileManager() const override;
+    [[nodiscard]] std::optional<DesktopApplication> terminal() const override;
     void open(const DesktopApplication& application, const QString& path) override;
 };

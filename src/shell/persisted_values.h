@@ -33,6 +33,8 @@ inline constexpr PersistedValue Height{"DUROVOZ", "Height", "5800"};
 inline constexpr PersistedValue Width{"DUROVOZ", "Width", "6900"};
 inline constexpr PersistedValue DirlistHeight{"DUROVOZ", "DirlistHeight", "990"};
 inline constexpr PersistedValue FilelistHeight{"DUROVOZ", "FilelistHeight", "1065"};
+// The last working directories, newest first, one per line.
+inline constexpr PersistedValue RecentDirs{"DUROVOZ", "RecentDirs", ""};
 
 // Custom applications: one record per key "APP" + number (at least two digits).
 inline constexpr PersistedSection Applications{"APPLICATIONS"};
@@ -105,6 +107,24 @@ inline void remove(SettingsStore& store, const PersistedSection& records, const 
 {
     return store.replaceIf(QLatin1String(Application), QLatin1String(records.section), key,
                            expected, text);
+}
+
+// Replaces `value` only while it is still stored as `expected`, and stores it
+// where it is absent or empty only while `expected` is empty; whether it was
+// written. Throws Failure.
+[[nodiscard]] inline bool replaceIf(SettingsStore& store, const PersistedValue& value,
+                                    const QString& expected, const QString& text)
+{
+    const QString app = QLatin1String(Application);
+    const QString section = QLatin1String(value.section);
+    const QString key = QLatin1String(value.key);
+    if (!expected.isEmpty())
+        return store.replaceIf(app, section, key, expected, text);
+    // Absent and empty read alike: either is claimed, in one transaction.
+    return store
+        .claimFirstFree(
+            app, section, 1, 1, [&key](int) { return key; }, [&text](int) { return text; })
+        .has_value();
 }
 
 // Deletes the record under `key` only while it is still `expected`; whether

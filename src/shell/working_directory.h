@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "shell/recent_directories.h"
+
 #include <QString>
 
 class SettingsStore;
@@ -11,11 +13,13 @@ class Volumes;
 
 // The working directory, held in one place: the directory the panel has
 // chosen, and the program-wide working-directory path that programs start
-// in. It alone reads and writes the saved "WorkingDir".
+// in. It alone reads and writes the saved "WorkingDir", and the recent
+// working directories: each directory saved as "WorkingDir" (by a launch
+// or at the exit) becomes the newest of them.
 class WorkingDirectory {
 public:
     WorkingDirectory(SettingsStore& store, const Volumes& volumes)
-        : m_store(store), m_volumes(volumes)
+        : m_store(store), m_volumes(volumes), m_recent(store)
     {
     }
 
@@ -37,10 +41,17 @@ public:
     void enter();
     // The exit: saves the chosen directory. Throws Failure.
     void save();
+    // The recent working directories, newest first. Throws Failure when the
+    // store cannot be read now.
+    [[nodiscard]] QStringList recent() const { return m_recent.read(); }
 
 private:
+    // The directory just saved becomes the newest recent one.
+    void remember();
+
     SettingsStore& m_store;
     const Volumes& m_volumes;
+    RecentDirectories m_recent;
     QString m_path;
     QString m_chosen;
 };

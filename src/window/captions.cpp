@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
@@ -19,6 +20,11 @@ void setText(QAction* action, const QString& text)
 void setText(QLabel* label, const QString& text)
 {
     label->setText(text);
+}
+void setText(QLineEdit* line, const QString& text)
+{
+    line->setAccessibleName(text);
+    line->setPlaceholderText(text);
 }
 } // namespace
 
@@ -36,6 +42,8 @@ QString Captions::textOf(const Element& element)
         [](auto* e) {
             if constexpr (std::is_same_v<decltype(e), QMenu*>)
                 return e->title();
+            else if constexpr (std::is_same_v<decltype(e), QLineEdit*>)
+                return e->accessibleName();
             else
                 return e->text();
         },

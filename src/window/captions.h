@@ -11,6 +11,7 @@
 class Language;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 
 // The captions that follow the interface language. Each is bound to its
@@ -18,7 +19,8 @@ class QMenu;
 // an element that exists, by an offset that has a name.
 class Captions {
 public:
-    using Element = std::variant<QMenu*, QAction*, QLabel*>;
+    // A line edit's caption is its accessible name, shown in it while it is empty.
+    using Element = std::variant<QMenu*, QAction*, QLabel*, QLineEdit*>;
     struct Caption {
         Element element;
         Text::Offset offset;

@@ -4,6 +4,7 @@
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_commands.h"
+#include "launch/directory_commands.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
@@ -30,6 +31,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -57,10 +59,19 @@ Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m
     connect(m_applicationList, &ApplicationList::activated, m_launcher, &Launcher::LanceApplic);
     connect(m_applicationList, &ApplicationList::filesDroppedOn, m_launcher,
             &Launcher::startWithFiles);
-    m_panelCommands = new PanelCommands(services.desktop, services.messages, m_language,
-                                        {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
+    m_panelCommands =
+        new PanelCommands(services.desktop, services.processes, services.messages, m_language,
+                          {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}, this);
     connect(m_ui.mnuLaunchExplorer, &QAction::triggered, m_panelCommands,
             &PanelCommands::mnuLaunchExplorer_Click);
+    connect(m_ui.mnuOpenTerminal, &QAction::triggered, m_panelCommands,
+            &PanelCommands::mnuOpenTerminal_Click);
+    m_directoryCommands =
+        new DirectoryCommands(m_workingDirectory, services.messages, m_language,
+                              {*m_ui.DirList, *m_ui.pathField, *m_ui.mnuRecent}, this);
+    connect(m_ui.mnuGoTo, &QAction::triggered, m_directoryCommands,
+            &DirectoryCommands::mnuGoTo_Click);
+    connect(m_ui.MnuFile, &QMenu::aboutToShow, m_directoryCommands, &DirectoryCommands::fillRecent);
     connect(m_ui.mnuRefresh, &QAction::triggered, m_panelCommands,
             &PanelCommands::mnuRefresh_Click);
 

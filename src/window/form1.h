@@ -29,6 +29,7 @@ class ApplicationList;
 class Catalogue;
 class CatalogueCommands;
 class CommonDialog;
+class DirectoryCommands;
 class FileIcons;
 class HelpViewer;
 class Launcher;
@@ -113,6 +114,7 @@ private:
     WorkingDirectoryPanel* m_panel = nullptr;
     Launcher* m_launcher = nullptr;
     PanelCommands* m_panelCommands = nullptr;
+    DirectoryCommands* m_directoryCommands = nullptr;
     Language m_language;
     FormLayout m_layout;
     WorkingDirectory m_workingDirectory{m_services.store, m_services.volumes};

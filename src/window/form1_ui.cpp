@@ -4,6 +4,7 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
+#include "launch/path_field.h"
 #include "window/splitter_bar.h"
 
 #include <QAction>
@@ -67,6 +68,13 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
         named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");
     SeparatorV = named(new SplitterBar(Qt::Vertical, client), "SeparatorV", "Vertical splitter");
     Label1->setBuddy(DrvList);
+    pathField = captions.bind(named(new PathField(client), "pathField"), Text::DirectoryPath);
+    pathField->setCovered({Label1, DrvList});
+    // The keyboard goes through the panel as the eye reads it, then to the
+    // applications, whatever order the widgets were made in.
+    QWidget::setTabOrder(DrvList, DirList);
+    QWidget::setTabOrder(DirList, File1);
+    QWidget::setTabOrder(File1, LVApplications);
 
     // Menus and commands by object name and design caption; those whose
     // caption follows the language are bound to their text as they are made.
@@ -80,6 +88,13 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
         return action;
     };
     MnuFile = captions.bind(menu("MnuFile", "&File"), Text::FileMenu);
+    mnuGoTo = captions.bind(item(MnuFile, QStringLiteral("mnuGoTo"), "&Go to directory..."),
+                            Text::GoToDirectory);
+    mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuRecent =
+        captions.bind(named(MnuFile->addMenu(QStringLiteral("&Recent directories")), "mnuRecent"),
+                      Text::RecentDirectories);
+    MnuFile->addSeparator();
     MnuFileExit = captions.bind(item(MnuFile, QStringLiteral("MnuFileExit"), "E&xit"), Text::Exit);
 
     MnuOption = captions.bind(menu("MnuOption", "&Options"), Text::OptionsMenu);
@@ -124,8 +139,11 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     mnuLaunchExplorer =
         captions.bind(item(mnuHidden, QStringLiteral("mnuLaunchExplorer"), "Launch explorer"),
                       Text::LaunchExplorer);
+    mnuOpenTerminal =
+        captions.bind(item(mnuHidden, QStringLiteral("mnuOpenTerminal"), "Open a &terminal here"),
+                      Text::OpenTerminal);
 
     // The menu bar's actions stay reachable by their shortcuts everywhere in the window.
-    for (QAction* action : {mnuRefresh, MnuHelp[0]})
+    for (QAction* action : {mnuGoTo, mnuRefresh, MnuHelp[0]})
         action->setShortcutContext(Qt::WindowShortcut);
 }

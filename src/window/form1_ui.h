@@ -15,6 +15,7 @@ class QLabel;
 class QListView;
 class QMainWindow;
 class QMenu;
+class PathField;
 class SplitterBar;
 class Volumes;
 
@@ -29,8 +30,11 @@ struct Form1Ui {
     SplitterBar* SeparatorV = nullptr;
     QListView* LVApplications = nullptr;
     QLabel* Label2 = nullptr;
+    PathField* pathField = nullptr; // Ctrl+L: over Label1 and DrvList while open
 
     QMenu* MnuFile = nullptr;
+    QAction* mnuGoTo = nullptr; // opens the path field
+    QMenu* mnuRecent = nullptr; // the recent working directories
     QAction* MnuFileExit = nullptr;
     QMenu* MnuOption = nullptr;
     QAction* mnuSetAppl = nullptr;
@@ -44,6 +48,7 @@ struct Form1Ui {
     std::array<QAction*, 2> MnuHelp{};
     QMenu* mnuHidden = nullptr; // never on the menu bar: the directory list's pop-up
     QAction* mnuLaunchExplorer = nullptr;
+    QAction* mnuOpenTerminal = nullptr;
 
     // The captions that follow the interface language, bound as the
     // widgets above are built.

@@ -41,8 +41,9 @@ struct Fixture {
         files.setPattern("*.deg;*.prn;*.eps");
         directories.setPath(data);
         files.setPath(data);
-        commands = std::make_unique<PanelCommands>(
-            desktop, messages, language, PanelCommands::Widgets{directories, files, mnuHidden});
+        commands =
+            std::make_unique<PanelCommands>(desktop, processes, messages, language,
+                                            PanelCommands::Widgets{directories, files, mnuHidden});
         files.resize(300, 300);
         files.show();
         directories.resize(300, 300);
@@ -69,6 +70,7 @@ struct Fixture {
     TestEnvironment env;
     QString data;
     FakeDesktopApplications desktop;
+    RecordingProcessStarter processes;
     RecordingMessageBoxes messages;
     Language language;
     QMenu mnuHidden;
@@ -88,6 +90,9 @@ private slots:
     void explorerOpensTheHighlightedDirectory_data();
     void explorerOpensTheHighlightedDirectory();
     void explorerFailuresAreReported();
+    void terminalOpensInTheHighlightedDirectory_data();
+    void terminalOpensInTheHighlightedDirectory();
+    void terminalMissingOrFailingIsReported();
     void rightButtonAlonePopsUp_data();
     void rightButtonAlonePopsUp();
     void namesThatAreNotUtf8KeepTheirBytes();
@@ -184,6 +189,62 @@ void TestPanelCommands::explorerFailuresAreReported()
     QCOMPARE(f.messages.messages.size(), 2);
     QCOMPARE(f.messages.messages.last().text,
              "/usr/bin/files " + f.data + " could not be started (Permission denied).");
+}
+
+void TestPanelCommands::terminalOpensInTheHighlightedDirectory_data()
+{
+    QTest::addColumn<QString>("highlighted"); // "" for the opened directory alone
+    QTest::addColumn<bool>("entry");          // a desktop entry, or a program alone
+    QTest::newRow("program, opened directory") << "" << false;
+    QTest::newRow("program, subdirectory with quotes") << "say \"hi\"" << false;
+    QTest::newRow("desktop entry, subdirectory") << "old" << true;
+}
+
+// The directory is the terminal's working directory and nothing else: the
+// terminal gets no argument to misread.
+void TestPanelCommands::terminalOpensInTheHighlightedDirectory()
+{
+    QFETCH(QString, highlighted);
+    QFETCH(bool, entry);
+    Fixture f;
+    f.desktop.console = entry ? DesktopApplication{"/apps/term.desktop", "/usr/bin/term"}
+                              : DesktopApplication{{}, "my-term"};
+    if (!highlighted.isEmpty())
+        f.directories.setCurrentRow(f.rowOf(highlighted));
+    f.commands->mnuOpenTerminal_Click();
+    const QString directory = highlighted.isEmpty() ? f.data : f.data + "/" + highlighted;
+    QCOMPARE(f.processes.starts.size(), 1);
+    const RecordingProcessStarter::Start& start = f.processes.starts.first();
+    QCOMPARE(start.workingDirectory, directory);
+    QCOMPARE(start.arguments, QStringList());
+    if (entry) {
+        QCOMPARE(start.target, "/apps/term.desktop");
+        QCOMPARE(start.program, std::nullopt);
+    } else {
+        QCOMPARE(start.program, "my-term");
+    }
+    QVERIFY(f.messages.messages.isEmpty());
+    QVERIFY(f.desktop.opened.isEmpty());
+}
+
+void TestPanelCommands::terminalMissingOrFailingIsReported()
+{
+    Fixture f;
+    f.commands->mnuOpenTerminal_Click();
+    QVERIFY(f.processes.starts.isEmpty());
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages.first().text,
+             "No terminal was found, so " + f.data +
+                 " cannot be opened in one. Name one in the TERMINAL variable or install a "
+                 "terminal emulator.");
+    QCOMPARE(f.messages.messages.first().flags, 48);
+    f.desktop.console = DesktopApplication{{}, "my-term"};
+    f.processes.failure = Failure{Failure::PermissionDenied, "Permission denied"};
+    f.language.setBase(Language::German);
+    f.commands->mnuOpenTerminal_Click();
+    QCOMPARE(f.messages.messages.size(), 2);
+    QCOMPARE(f.messages.messages.last().text, "Das Terminal my-term konnte in " + f.data +
+                                                  " nicht gestartet werden (Permission denied).");
 }
 
 void TestPanelCommands::rightButtonAlonePopsUp_data()

@@ -9,7 +9,7 @@
 #include <QList>
 
 // A desktop whose programs are chosen by the test: registered programs by
-// file suffix, a text editor, a file manager. Records what it opens.
+// file suffix, a text editor, a file manager, a terminal. Records what it opens.
 class FakeDesktopApplications final : public DesktopApplications {
 public:
     [[nodiscard]] std::optional<DesktopApplication>
@@ -22,6 +22,7 @@ public:
     }
     [[nodiscard]] std::optional<DesktopApplication> textEditor() const override { return editor; }
     [[nodiscard]] std::optional<DesktopApplication> fileManager() const override { return manager; }
+    [[nodiscard]] std::optional<DesktopApplication> terminal() const override { return console; }
     void open(const DesktopApplication& application, const QString& path) override
     {
         opened.append({application, path});
@@ -32,6 +33,7 @@ public:
     QHash<QString, DesktopApplication> bySuffix;
     std::optional<DesktopApplication> editor;
     std::optional<DesktopApplication> manager;
+    std::optional<DesktopApplication> console;
     std::optional<Failure> failure;
     QList<std::pair<DesktopApplication, QString>> opened;
 };

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "launch/path_field.h"
+
+#include "platform/directory_completer.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+PathField::PathField(QWidget* parent) : QLineEdit(parent)
+{
+    setCompleter(directoryCompleter(this));
+    hide();
+}
+
+void PathField::open(const QString& text)
+{
+    QRect area;
+    for (const QWidget* widget : std::as_const(m_covered))
+        area = area.united(widget->geometry());
+    if (area.isValid())
+        setGeometry(area.left(), area.top(), area.width(),
+                    std::max(area.height(), sizeHint().height()));
+    if (!isVisible())
+        m_returnFocusTo = QApplication::focusWidget();
+    setText(text);
+    selectAll();
+    show();
+    raise();
+    setFocus(Qt::ShortcutFocusReason);
+}
+
+void PathField::dismiss()
+{
+    // Moving the focus away runs focusOutEvent, which dismisses too.
+    if (isHidden() || m_dismissing)
+        return;
+    const QScopedValueRollback dismissing(m_dismissing, true);
+    completer()->popup()->hide();
+    if (hasFocus() && m_returnFocusTo && m_returnFocusTo->isVisible())
+        m_returnFocusTo->setFocus(Qt::OtherFocusReason);
+    hide();
+}
+
+void PathField::keyPressEvent(QKeyEvent* event)
+{
+    // While the completions show, Enter takes the highlighted one and
+    // Escape closes the list: the completer's keys, not the field's.
+    const bool completing = completer()->popup()->isVisible();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (completing && completer()->popup()->currentIndex().isValid())
+            break;
+        completer()->popup()->hide();
+        emit entered(text());
+        return;
+    case Qt::Key_Escape:
+        if (completing)
+            break;
+        dismiss();
+        return;
+    default:
+        break;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void PathField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The completions' list and a message box take the focus for a while;
+    // the user going elsewhere (Tab, a click) closes the field.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        dismiss();
+}
