@@ -7,6 +7,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${E2E_IN_SESSION:-}" ]; then
     export E2E_IN_SESSION=1
+    # A runtime directory of its own, inherited by the session bus and the
+    # accessibility bus it starts, so that two runs never share a bus socket.
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR E2E_RUNTIME=$XDG_RUNTIME_DIR
+    chmod 700 "$XDG_RUNTIME_DIR"
     exec dbus-run-session -- "$0" "$@"
 fi
 
@@ -24,6 +29,7 @@ xvfb=$!
 cleanup() {
     kill "$wm" "$xvfb" 2>/dev/null || true
     rm -rf "$E2E_WORK"
+    [ -n "${E2E_RUNTIME:-}" ] && rm -rf "$E2E_RUNTIME"
 }
 trap cleanup EXIT
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
