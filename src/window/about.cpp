@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window/about.h"
 
+#include "platform/artwork.h"
 #include "platform/program_info.h"
 #include "window/twips_placement.h"
 
-#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
@@ -75,9 +75,9 @@ About::About(const ProgramInfo& program, QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("DURovoz icon"));
     place(Image1, {120, 120, 480, 480});
-    // Drawn from the vector artwork at the screen's pixel ratio, so it stays sharp.
+    // Drawn for the screen's pixel ratio, so that it stays sharp.
     Image1->setPixmap(
-        QIcon(QStringLiteral(":/artwork/durovoz.svg")).pixmap(Image1->size(), devicePixelRatioF()));
+        Artwork::icon(QStringLiteral("durovoz")).pixmap(Image1->size(), devicePixelRatioF()));
 
     setTabOrder(Command1, Label1);
 

@@ -27,12 +27,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 
 #include <cmath>
 
@@ -372,16 +370,6 @@ bool Form1::event(QEvent* event)
         Form_Resize();
         break;
     case QEvent::Show:
-        if (!m_iconGiven) {
-            // Drawing the icon from its artwork at the sizes the desktop
-            // asks for takes longer than anything else before the window
-            // maps: it is given once the window is on its way.
-            m_iconGiven = true;
-            QTimer::singleShot(
-                0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/artwork/durovoz.svg"))); });
-        }
-        fitFrame();
-        break;
     case QEvent::Move:
         fitFrame();
         break;

@@ -4,6 +4,7 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
+#include "platform/artwork.h"
 #include "window/splitter_bar.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
 {
     window->setObjectName(QStringLiteral("Form1"));
     window->setWindowTitle(QStringLiteral("TAV menu"));
+    window->setWindowIcon(Artwork::icon(QStringLiteral("durovoz")));
 
     auto* client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
