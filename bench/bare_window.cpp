@@ -2,8 +2,8 @@
 // The baseline of the start-up benchmarks: a bare Qt window of DURovoz's
 // shape, as little as such a start window can be. The same menus, a label
 // and a combo box, a directory list and a file list side by side, a list of
-// six large icons and a version line, placed by hand, in Qt's own fonts and
-// icons, with nothing read from disk. With --first-frame it ends at its
+// six large icons and a version line, placed by hand, in Qt's own fonts,
+// with plain pictures and nothing read from disk. With --first-frame it ends at its
 // first frame (bench/startup_instructions.sh).
 #include "first_frame.h"
 
@@ -14,7 +14,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStyle>
 
 int main(int argc, char* argv[])
 {
@@ -50,8 +49,11 @@ int main(int argc, char* argv[])
     drives->setGeometry(196, 8, 257, 21);
     auto* directories = new QListWidget(client);
     directories->setIconSize(QSize(16, 16));
-    const QIcon open = app.style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = app.style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // Plain pictures: the style's folder icons would search the icon themes.
+    QPixmap folder(16, 16);
+    folder.fill(Qt::darkYellow);
+    const QIcon open(folder);
+    const QIcon& closed = open;
     directories->addItem(new QListWidgetItem(open, QStringLiteral("/")));
     directories->addItem(new QListWidgetItem(open, QStringLiteral("home")));
     for (const char* name : {"data", "survey"})
