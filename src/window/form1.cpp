@@ -10,6 +10,7 @@
 #include "launch/launcher.h"
 #include "launch/panel_commands.h"
 #include "launch/working_directory_panel.h"
+#include "platform/artwork.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/process_directory.h"
@@ -31,6 +32,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -372,6 +374,15 @@ bool Form1::event(QEvent* event)
     case QEvent::Show:
     case QEvent::Move:
         fitFrame();
+        break;
+    case QEvent::Paint:
+        if (!m_iconGiven) {
+            // The desktop draws the icon, not the window: it is given once
+            // the first frame, whose paint is followed by its flush, is out.
+            m_iconGiven = true;
+            QTimer::singleShot(0, this,
+                               [this] { setWindowIcon(Artwork::icon(QStringLiteral("durovoz"))); });
+        }
         break;
     case QEvent::WindowStateChange:
         Form_Resize();

@@ -128,6 +128,7 @@ private:
     bool m_canPlace = true;
     bool m_framePending = false;
     bool m_ended = false;
+    bool m_iconGiven = false;
     // The store itself failed while the options were read (busy past the
     // wait, input or output): what shows are defaults, not the user's values.
     bool m_optionsUnread = false;

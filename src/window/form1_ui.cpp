@@ -4,7 +4,6 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
-#include "platform/artwork.h"
 #include "window/design_fonts.h"
 #include "window/splitter_bar.h"
 
@@ -31,7 +30,6 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
 {
     window->setObjectName(QStringLiteral("Form1"));
     window->setWindowTitle(QStringLiteral("TAV menu"));
-    window->setWindowIcon(Artwork::icon(QStringLiteral("durovoz")));
 
     auto* client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
