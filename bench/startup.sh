@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 # bench/startup.sh [build dir] [runs]
 # Time from exec to the window mapped and idle, and the memory then, of a
-# bare Qt window with a menu bar and an icon list, DURovoz with no custom
-# applications, and DURovoz with 1000 custom applications whose icons are
-# 500 distinct .png and 500 distinct .ico files, run in turn (the order
+# bare Qt window of the same shape (bench/bare_window.cpp), DURovoz with no
+# custom applications, and DURovoz with 1000 custom applications whose icons
+# are 500 distinct .png and 500 distinct .ico files, run in turn (the order
 # rotating each round) in one Xvfb session. Prints medians and the ratios
-# 1000 entries / empty (target 1.1) and empty / bare window (target 1.1).
+# 1000 entries / empty (target 1.1) and empty / bare window (targets: mapped
+# 1.05, memory 1.1).
 # Needs the targets durovoz, bench_bare_window and bench_seed_applications.
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -120,4 +121,4 @@ echo "1000 applications / empty: mapped $(ratio "$(col apps1000 1)" "$(col empty
     "($(round_ratio 8 5))  memory $(ratio "$(col apps1000 3)" "$(col empty 3)")  (target: mapped <= 1.1)"
 echo "empty / bare window:       mapped $(ratio "$(col empty 1)" "$(col bare 1)")" \
     "($(round_ratio 4 1))  idle $(ratio "$(col empty 2)" "$(col bare 2)")" \
-    "($(round_ratio 5 2))  memory $(ratio "$(col empty 3)" "$(col bare 3)")  (target: mapped <= 1.1)"
+    "($(round_ratio 5 2))  memory $(ratio "$(col empty 3)" "$(col bare 3)")  (targets: mapped <= 1.05, memory <= 1.1)"

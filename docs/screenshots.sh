@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Remakes the window pictures in docs/: at scale 2 and with a dark palette,
-# each with custom applications whose icons are .png, .svg and .ico files.
+# Remakes the window pictures in docs/: at scales 1 and 2 and with a dark
+# palette, each with custom applications whose icons are .png, .svg and
+# .ico files.
 # Builds the picture program in build/ (or $BUILD_DIR) first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,7 @@ shoot() {
     env -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         QT_QPA_PLATFORM="offscreen:configfile=$screens" QT_LOGGING_RULES='qt.qpa.*=false' "$@"
 }
+shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/window-scale1.png"
 shoot QT_SCALE_FACTOR=2 "$build/tests/window_screenshot" "$root/docs/window-scale2.png"
 shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/window-dark.png" --dark
-echo "docs/window-scale2.png docs/window-dark.png"
+echo "docs/window-scale1.png docs/window-scale2.png docs/window-dark.png"

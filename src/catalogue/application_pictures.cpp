@@ -103,7 +103,7 @@ ApplicationPictures::Drawn ApplicationPictures::draw(const Source& source, const
         if (!source.file.isEmpty())
             image = readPicture(source.file, side);
         if (image.isNull())
-            image = readPicture(builtinPictureFile(source.builtin), side);
+            image = readPicture(builtinPictureFile(source.builtin, side), side);
     } else {
         FileIcons::Picture picture = m_icons.ExtractIcon(source.file, side);
         if (picture.image.isNull() && !picture.themeNames.isEmpty()) {

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/builtin_icons.h"
 
+#include "platform/artwork.h"
+
 #include <array>
 
-QString builtinPictureFile(int index)
+QString builtinPictureFile(int index, int side)
 {
-    static constexpr std::array<const char*, 6> files = {
-        ":/artwork/tool_tav.svg",     ":/artwork/tool_dareziv.svg", ":/artwork/tool_tavgri.svg",
-        ":/artwork/tool_tavconv.svg", ":/artwork/tool_tavtabl.svg", ":/artwork/tool_zaverodu.svg"};
-    if (index < 0 || index >= int(files.size()))
+    static constexpr std::array<const char*, 6> names = {
+        "tool_tav", "tool_dareziv", "tool_tavgri", "tool_tavconv", "tool_tavtabl", "tool_zaverodu"};
+    if (index < 0 || index >= int(names.size()))
         return {};
-    return QString::fromLatin1(files[std::size_t(index)]);
+    return Artwork::file(QLatin1String(names[std::size_t(index)]), side);
 }

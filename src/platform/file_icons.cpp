@@ -1,28 +1,103 @@
 // SPDX-License-Identifier: MIT
 #include "platform/file_icons.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 int deviceSide(qreal ratio)
 {
     return int(std::lround(FileIcons::Size * std::max<qreal>(1.0, ratio)));
 }
 
-QImage readPicture(const QString& path, int side)
+namespace {
+
+// How far a frame's size is from the side wanted: a larger picture scales
+// down better than a smaller one scales up.
+int distance(int longest, int side)
 {
-    // No separate check that the file can be read: reading it tells.
-    QImageReader reader(path);
-    if (reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "svg")
+    return longest >= side ? longest - side : 2 * (side - longest);
+}
+
+// One frame of an .ico or .cur file as its directory tells it.
+struct IcoFrame {
+    int index = 0;
+    int longest = 0; // the longer side the decoded frame will have
+    int depth = 0;   // the directory's bit count, what Qt gives as its original depth
+};
+
+// The frames of an icon file, read from its directory without decoding
+// any; none when it is not one. A frame stored as PNG has its own size; a
+// bitmap has the directory's, or its header's where the directory says 0
+// (256 pixels), as Qt's reader takes them.
+QList<IcoFrame> icoFrames(QIODevice& file)
+{
+    const QByteArray head = file.read(6);
+    if (head.size() != 6 || qFromLittleEndian<quint16>(head.constData()) != 0)
+        return {};
+    const quint16 type = qFromLittleEndian<quint16>(head.constData() + 2);
+    if (type != 1 && type != 2)
+        return {};
+    const int count = qFromLittleEndian<quint16>(head.constData() + 4);
+    const QByteArray directory = file.read(qint64(count) * 16);
+    QList<IcoFrame> frames;
+    for (int i = 0; i < count && (i + 1) * 16 <= directory.size(); ++i) {
+        const char* entry = directory.constData() + i * 16;
+        IcoFrame frame{i, std::max<int>(quint8(entry[0]), quint8(entry[1])),
+                       qFromLittleEndian<quint16>(entry + 6)};
+        // A PNG frame: signature, IHDR length and type, then width and height.
+        if (!file.seek(qFromLittleEndian<quint32>(entry + 12)))
+            continue;
+        const QByteArray start = file.read(24);
+        if (start.startsWith("\x89PNG\r\n\x1a\n") && start.size() == 24) {
+            frame.longest =
+                int(std::min<quint32>(std::max(qFromBigEndian<quint32>(start.constData() + 16),
+                                               qFromBigEndian<quint32>(start.constData() + 20)),
+                                      quint32(std::numeric_limits<int>::max())));
+        } else if ((entry[0] == 0 || entry[1] == 0) && start.size() >= 12) {
+            const int width =
+                entry[0] ? quint8(entry[0]) : qFromLittleEndian<qint32>(start.constData() + 4);
+            const int height =
+                entry[1] ? quint8(entry[1]) : qFromLittleEndian<qint32>(start.constData() + 8) / 2;
+            frame.longest = std::max(width, height);
+        }
+        frames.append(frame);
+    }
+    return frames;
+}
+
+// Of an icon file's frames only the one that suits `side` is decoded: the
+// closest in size, of equally close ones the deepest, of equal ones the
+// first. A null image when it cannot be.
+QImage readIcoFrame(QFile& file, int side)
+{
+    const QList<IcoFrame> frames = icoFrames(file);
+    const auto best = std::min_element(frames.cbegin(), frames.cend(),
+                                       [side](const IcoFrame& a, const IcoFrame& b) {
+                                           const int da = distance(a.longest, side);
+                                           const int db = distance(b.longest, side);
+                                           return da < db || (da == db && a.depth > b.depth);
+                                       });
+    if (best == frames.cend() || !file.seek(0))
+        return {};
+    QImageReader reader(&file, "ico");
+    reader.setAutoDetectImageFormat(false);
+    return reader.jumpToImage(best->index) ? reader.read() : QImage();
+}
+
+// Any picture file, its format told or found from its content: of several
+// frames the one closest to `side`, of equally close ones the deepest.
+QImage readFrames(QImageReader& reader, int side)
+{
+    if (reader.format() == "svg" || reader.format() == "svgz")
         reader.setScaledSize(QSize(side, side));
-    const auto distance = [side](const QImage& image) {
-        const int longest = std::max(image.width(), image.height());
-        // A larger picture scales down better than a smaller one scales up.
-        return longest >= side ? longest - side : 2 * (side - longest);
-    };
     const auto depth = [](const QImage& image) {
         bool known = false;
         const int original = image.text(QStringLiteral("_q_icoOrigDepth")).toInt(&known);
@@ -31,8 +106,8 @@ QImage readPicture(const QString& path, int side)
     const auto better = [&](const QImage& next, const QImage& best) {
         if (best.isNull())
             return true;
-        const int a = distance(next);
-        const int b = distance(best);
+        const int a = distance(std::max(next.width(), next.height()), side);
+        const int b = distance(std::max(best.width(), best.height()), side);
         return a < b || (a == b && depth(next) > depth(best));
     };
     QImage best = reader.read();
@@ -42,6 +117,33 @@ QImage readPicture(const QString& path, int side)
             best = std::move(next);
     }
     return best;
+}
+
+} // namespace
+
+QImage readPicture(const QString& path, int side)
+{
+    // The file's suffix names its format, so that no reader has to guess it
+    // from the content (which loads and asks every image plugin); the
+    // content decides only when the suffix was wrong. Reading tells whether
+    // the file is a picture: there is no separate check.
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format == "ico" || format == "cur") {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        if (QImage image = readIcoFrame(file, side); !image.isNull())
+            return image;
+        // Not an icon after all, or a frame that cannot be decoded: every
+        // frame is tried below.
+    } else if (!format.isEmpty()) {
+        QImageReader reader(path, format);
+        reader.setAutoDetectImageFormat(false);
+        if (QImage image = readFrames(reader, side); !image.isNull())
+            return image;
+    }
+    QImageReader reader(path);
+    return readFrames(reader, side);
 }
 
 QImage themePicture(const FileIcons::Picture& picture, int side)

@@ -30,8 +30,9 @@ public:
 
 // An image file's own picture: of an icon file's several frames the one
 // closest to `side` device pixels, of equally close ones the deepest (as
-// QIcon picks an .ico's frame); a scalable picture drawn at that size. A
-// null image when the file cannot be read as a picture. Any thread.
+// QIcon picks an .ico's frame), found from the file's directory and alone
+// decoded; a scalable picture drawn at that size. A null image when the
+// file cannot be read as a picture. Any thread.
 [[nodiscard]] QImage readPicture(const QString& path, int side);
 // The image of a picture's own, or of its first theme icon that the theme
 // has, at `side` device pixels; a null image when neither. GUI thread only.

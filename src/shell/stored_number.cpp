@@ -22,6 +22,16 @@ double toNumber(const QString& text)
 
 qint16 toInteger16(const QString& text)
 {
+    // A plain decimal integer, as the program writes one, needs no general
+    // number parser (the costly part of reading a long list of records);
+    // anything else, fractions and exponents, goes through it.
+    bool plain = false;
+    if (const int value = text.toInt(&plain); plain) {
+        if (value < std::numeric_limits<qint16>::min() ||
+            value > std::numeric_limits<qint16>::max())
+            throw Failure{Failure::Overflow, QStringLiteral("Overflow")};
+        return qint16(value);
+    }
     const double rounded = std::nearbyint(toNumber(text)); // default mode: halves to even
     if (rounded < std::numeric_limits<qint16>::min() ||
         rounded > std::numeric_limits<qint16>::max())

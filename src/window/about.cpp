@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "window/about.h"
 
+#include "platform/artwork.h"
 #include "platform/program_info.h"
+#include "window/design_fonts.h"
 #include "window/twips_placement.h"
 
-#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
@@ -15,15 +16,6 @@ namespace {
 
 constexpr float ClientWidth = 5235;
 constexpr float ClientHeight = 2595;
-
-QFont designFont(qreal points)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 // Labels show a carriage return as a line break.
 QString shown(QString text)
@@ -47,6 +39,10 @@ About::About(const ProgramInfo& program, QWidget* parent)
     setFixedSize(twipsToPixels(ClientWidth, dpi), twipsToPixels(ClientHeight, dpi));
 
     // Created in tab order; the design font of every text is bold MS Sans Serif.
+    DesignFonts fonts;
+    const auto designFont = [&fonts](qreal points) {
+        return fonts.font(QStringLiteral("MS Sans Serif"), points);
+    };
     const auto label = [&](const char* name, const QString& text, qreal points,
                            Qt::Alignment alignment, const TwipsRect& rect) {
         auto* made = new QLabel(text, this);
@@ -75,9 +71,9 @@ About::About(const ProgramInfo& program, QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("DURovoz icon"));
     place(Image1, {120, 120, 480, 480});
-    // Drawn from the vector artwork at the screen's pixel ratio, so it stays sharp.
+    // Drawn for the screen's pixel ratio, so that it stays sharp.
     Image1->setPixmap(
-        QIcon(QStringLiteral(":/artwork/durovoz.svg")).pixmap(Image1->size(), devicePixelRatioF()));
+        Artwork::icon(QStringLiteral("durovoz")).pixmap(Image1->size(), devicePixelRatioF()));
 
     setTabOrder(Command1, Label1);
 

@@ -11,6 +11,7 @@
 #include "launch/launcher.h"
 #include "launch/panel_commands.h"
 #include "launch/working_directory_panel.h"
+#include "platform/artwork.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/process_directory.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -385,18 +385,17 @@ bool Form1::event(QEvent* event)
         Form_Resize();
         break;
     case QEvent::Show:
-        if (!m_iconGiven) {
-            // Drawing the icon from its artwork at the sizes the desktop
-            // asks for takes longer than anything else before the window
-            // maps: it is given once the window is on its way.
-            m_iconGiven = true;
-            QTimer::singleShot(
-                0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/artwork/durovoz.svg"))); });
-        }
-        fitFrame();
-        break;
     case QEvent::Move:
         fitFrame();
+        break;
+    case QEvent::Paint:
+        if (!m_iconGiven) {
+            // The desktop draws the icon, not the window: it is given once
+            // the first frame, whose paint is followed by its flush, is out.
+            m_iconGiven = true;
+            QTimer::singleShot(0, this,
+                               [this] { setWindowIcon(Artwork::icon(QStringLiteral("durovoz"))); });
+        }
         break;
     case QEvent::WindowStateChange:
         Form_Resize();

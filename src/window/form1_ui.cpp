@@ -5,6 +5,7 @@
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "launch/path_field.h"
+#include "window/design_fonts.h"
 #include "window/splitter_bar.h"
 
 #include <QAction>
@@ -15,17 +16,6 @@
 #include <QMenuBar>
 
 namespace {
-
-// The design fonts, or the nearest face installed.
-QFont designFont(const char* family, qreal points, bool italic = false)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    font.setItalic(italic);
-    return font;
-}
 
 template <typename W> W* named(W* widget, const char* name, const char* accessibleName = nullptr)
 {
@@ -50,20 +40,21 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     Label1 = captions.bind(named(new QLabel(QStringLiteral("Working directory"), client), "Label1"),
                            Text::WorkingDirectory);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setFont(designFont("MS Sans Serif", 9.75));
+    DesignFonts fonts;
+    Label1->setFont(fonts.font(QStringLiteral("MS Sans Serif"), 9.75));
     DrvList = named(new DriveList(volumes, client), "DrvList", "Drives");
     DirList = named(new DirectoryList(client), "DirList", "Directories");
     DirList->setIconSize(QSize(16, 16));
     File1 = named(new FileList(client), "File1", "Data files");
     Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");
-    Label2->setFont(designFont("Arial", 9.75, true));
+    Label2->setFont(fonts.font(QStringLiteral("Arial"), 9.75, true));
     LVApplications = named(new QListView(client), "LVApplications", "Applications");
     LVApplications->setViewMode(QListView::IconMode);
     LVApplications->setIconSize(QSize(32, 32));
     LVApplications->setResizeMode(QListView::Adjust);
     LVApplications->setMovement(QListView::Static);
     LVApplications->setWordWrap(true);
-    LVApplications->setFont(designFont("Arial", 8.25));
+    LVApplications->setFont(fonts.font(QStringLiteral("Arial"), 8.25));
     Separator1 =
         named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");
     SeparatorV = named(new SplitterBar(Qt::Vertical, client), "SeparatorV", "Vertical splitter");

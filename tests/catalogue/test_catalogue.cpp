@@ -68,7 +68,7 @@ QImage onSurface(const QImage& picture, qreal ratio = 1.0, const QColor& backgro
 
 QImage builtinImage(int index)
 {
-    return onSurface(readPicture(builtinPictureFile(index), 32));
+    return onSurface(readPicture(builtinPictureFile(index, 32), 32));
 }
 
 QImage plain(const QColor& colour, int side = 32)
@@ -308,7 +308,7 @@ void TestCatalogue::picturesFollowTheSurface()
     QCOMPARE(sharp.size(), QSize(64, 64));
     QCOMPARE(sharp.devicePixelRatio(), 2.0);
     // Drawn at 64 device pixels, not a 32 px picture stretched.
-    QCOMPARE(sharp, onSurface(readPicture(builtinPictureFile(0), 64), 2.0, dark));
+    QCOMPARE(sharp, onSurface(readPicture(builtinPictureFile(0, 64), 64), 2.0, dark));
     QCOMPARE(f.picture(7).pixelColor(0, 0), dark);
 }
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "ico_file.h"
 #include "platform/desktop_entry.h"
 #include "platform/gio_file_icons.h"
 #include "test_desktop.h"
 #include "test_environment.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -29,64 +28,6 @@ QImage rendered(const QString& path, int side = FileIcons::Size)
     const qreal ratio = qreal(side) / FileIcons::Size;
     return paintOver(themePicture(picture, side), Background, ratio)
         .convertToFormat(QImage::Format_ARGB32);
-}
-
-// One frame of an .ico file: a square of one colour, at 4 bits a pixel
-// (through a 16-colour palette) or 32.
-struct IcoFrame {
-    int side;
-    int depth;
-    QColor colour;
-};
-
-// An .ico file as the Windows tools write one: a directory of entries, each
-// frame a bitmap of doubled height (colours, then an all-opaque mask).
-QByteArray icoFile(const QList<IcoFrame>& frames)
-{
-    QList<QByteArray> bitmaps;
-    for (const IcoFrame& frame : frames) {
-        QByteArray bitmap;
-        QDataStream out(&bitmap, QIODevice::WriteOnly);
-        out.setByteOrder(QDataStream::LittleEndian);
-        const bool paletted = frame.depth == 4;
-        const int colourRow = paletted ? (frame.side / 2 + 3) / 4 * 4 : frame.side * 4;
-        const int maskRow = (frame.side / 8 + 3) / 4 * 4;
-        out << quint32(40) << qint32(frame.side) << qint32(2 * frame.side) << quint16(1)
-            << quint16(frame.depth) << quint32(0) << quint32(frame.side * (colourRow + maskRow))
-            << qint32(0) << qint32(0) << quint32(paletted ? 16 : 0) << quint32(0);
-        if (paletted) {
-            // Entry 1 is the frame's colour; the rest stay black.
-            for (int i = 0; i < 16; ++i) {
-                const QColor c = i == 1 ? frame.colour : QColor(Qt::black);
-                out << quint8(c.blue()) << quint8(c.green()) << quint8(c.red()) << quint8(0);
-            }
-            bitmap.append(QByteArray(frame.side * colourRow, '\x11'));
-        } else {
-            for (int i = 0; i < frame.side * frame.side; ++i) {
-                const QColor& c = frame.colour;
-                out << quint8(c.blue()) << quint8(c.green()) << quint8(c.red())
-                    << quint8(c.alpha());
-            }
-        }
-        bitmap.append(QByteArray(frame.side * maskRow, '\0'));
-        bitmaps << bitmap;
-    }
-
-    QByteArray file;
-    QDataStream out(&file, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out << quint16(0) << quint16(1) << quint16(frames.size());
-    quint32 offset = 6 + 16 * frames.size();
-    for (qsizetype i = 0; i < frames.size(); ++i) {
-        const IcoFrame& frame = frames[i];
-        out << quint8(frame.side) << quint8(frame.side) << quint8(frame.depth == 4 ? 16 : 0)
-            << quint8(0) << quint16(1) << quint16(frame.depth) << quint32(bitmaps[i].size())
-            << offset;
-        offset += bitmaps[i].size();
-    }
-    for (const QByteArray& bitmap : bitmaps)
-        file.append(bitmap);
-    return file;
 }
 
 // Vertical stripes one device pixel wide at 64 pixels: drawn at 32 and

@@ -27,6 +27,20 @@ void TestStoredNumber::integers_data()
     QTest::newRow("empty") << "" << 0 << Failure::TypeMismatch;
     QTest::newRow("too large") << "40000" << 0 << Failure::Overflow;
     QTest::newRow("largest") << "32767" << 32767 << 0;
+    QTest::newRow("smallest") << "-32768" << -32768 << 0;
+    QTest::newRow("too small") << "-32769" << 0 << Failure::Overflow;
+    QTest::newRow("plus sign") << "+12" << 12 << 0;
+    QTest::newRow("leading zeros") << "007" << 7 << 0;
+    QTest::newRow("minus zero") << "-0" << 0 << 0;
+    QTest::newRow("tab and newline") << "\t42\n" << 42 << 0;
+    QTest::newRow("exponent") << "1e3" << 1000 << 0;
+    QTest::newRow("decimal point") << "12." << 12 << 0;
+    QTest::newRow("twenty digits") << "99999999999999999999" << 0 << Failure::Overflow;
+    QTest::newRow("hexadecimal") << "0x10" << 0 << Failure::TypeMismatch;
+    QTest::newRow("group separator") << "1,000" << 1000 << 0;
+    QTest::newRow("blank inside") << "1 000" << 0 << Failure::TypeMismatch;
+    QTest::newRow("sign alone") << "-" << 0 << Failure::TypeMismatch;
+    QTest::newRow("arabic-indic digits") << "\u0661\u0662" << 0 << Failure::TypeMismatch;
 }
 
 void TestStoredNumber::integers()

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# bench/startup_first_frame.sh [build dir] [runs]
+# From exec to the first frame of the window: the wall-clock time, the CPU
+# time of all threads and the resident memory then, of the bare window of
+# DURovoz's shape, DURovoz with no custom applications and DURovoz with
+# 1000 (as in bench/startup.sh), each ended at its first frame
+# (bench_bare_window --first-frame, bench_first_frame), run in turn (the
+# order rotating each round) in one Xvfb session. The programs tell the
+# moment themselves, so nothing polls the display while they start. Prints
+# medians and the ratios empty / bare window (targets: time 1.05, memory
+# 1.1) and 1000 applications / empty (target 1.1).
+# Needs the targets bench_first_frame, bench_bare_window and bench_seed_applications.
+set -euo pipefail
+build=$(realpath "${1:-build}")
+runs=${2:-21}
+if [ -z "${BENCH_IN_X:-}" ]; then
+    export BENCH_IN_X=1
+    display=120
+    while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null' EXIT
+    export DISPLAY=":$display"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    openbox=$!
+    trap 'kill $openbox $xvfb 2>/dev/null' EXIT
+    sleep 1
+    dbus-run-session -- "$0" "$@"
+    exit
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+cd "$work"
+mkdir -p "$work/pictures"
+"$build/bench/bench_seed_applications" "$work/seeded/durovoz/settings.sqlite" "$work/pictures" 1000
+
+# measure <config dir> <program> [arguments]: prints "wall_ms cpu_ms rss_kib"
+measure() {
+    local start report
+    start=$(date +%s%N)
+    report=$(XDG_CONFIG_HOME=$1 "${@:2}" 2>/dev/null)
+    awk -v start="$start" '{printf "%.2f %.2f %d\n", ($1 - start) / 1e6, $2 / 1e3, $3}' <<<"$report"
+}
+
+run_one() {
+    case $1 in
+    bare) measure "$work/config-bare" "$build/bench/bench_bare_window" --first-frame ;;
+    empty)
+        rm -rf "$work/config-empty"
+        mkdir -p "$work/config-empty"
+        measure "$work/config-empty" "$build/bench/bench_first_frame"
+        ;;
+    apps1000)
+        rm -rf "$work/config-1000"
+        cp -a "$work/seeded" "$work/config-1000"
+        measure "$work/config-1000" "$build/bench/bench_first_frame"
+        ;;
+    esac
+}
+
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+
+kinds=(bare empty apps1000)
+for kind in "${kinds[@]}"; do : >"$work/$kind"; done
+for round in $(seq "$runs"); do
+    for i in 0 1 2; do
+        kind=${kinds[$(((round + i) % 3))]}
+        run_one "$kind" >>"$work/$kind"
+    done
+done
+# The three of a round ran under the same load: their ratios, round by round.
+paste -d' ' "$work/bare" "$work/empty" "$work/apps1000" >"$work/rounds"
+round_ratio() { awk -v a="$1" -v b="$2" '{printf "%.4f\n", $a / $b}' "$work/rounds" | median; }
+
+col() { cut -d' ' -f"$2" "$work/$1" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+printf '%-28s %10s %10s %10s\n' "median of $runs runs" "wall ms" "CPU ms" "RSS KiB"
+for kind in "${kinds[@]}"; do
+    case $kind in
+    bare) label="bare window" ;;
+    empty) label="DURovoz, empty catalogue" ;;
+    apps1000) label="DURovoz, 1000 applications" ;;
+    esac
+    printf '%-28s %10s %10s %10s\n' "$label" "$(col "$kind" 1)" "$(col "$kind" 2)" "$(col "$kind" 3)"
+done
+# Columns of a round: bare 1-3, empty 4-6, 1000 applications 7-9.
+echo "ratios of the medians, and in brackets the median of the rounds' ratios:"
+echo "empty / bare window:       wall $(ratio "$(col empty 1)" "$(col bare 1)") ($(round_ratio 4 1))" \
+    " CPU $(ratio "$(col empty 2)" "$(col bare 2)") ($(round_ratio 5 2))" \
+    " memory $(ratio "$(col empty 3)" "$(col bare 3)")  (targets: time <= 1.05, memory <= 1.1)"
+echo "1000 applications / empty: wall $(ratio "$(col apps1000 1)" "$(col empty 1)") ($(round_ratio 7 4))" \
+    " CPU $(ratio "$(col apps1000 2)" "$(col empty 2)") ($(round_ratio 8 5))" \
+    " memory $(ratio "$(col apps1000 3)" "$(col empty 3)")  (target: time <= 1.1)"
