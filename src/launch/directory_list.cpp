@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSet>
 #include <QPainter>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -83,13 +83,18 @@ QColor focusFrameColour(const QPalette& palette)
                : palette.color(QPalette::Active, QPalette::Text);
 }
 
-QIcon folderIcon(bool open)
-{
-    return QIcon::fromTheme(open ? QStringLiteral("folder-open") : QStringLiteral("folder"),
-                            QIcon::fromTheme(QStringLiteral("folder")));
-}
-
 } // namespace
+
+QIcon DirectoryList::folderIcon(bool open)
+{
+    // Looked up once per theme, not twice for every row of a long list.
+    if (m_folderIcons[0].isNull() || m_iconTheme != QIcon::themeName()) {
+        m_iconTheme = QIcon::themeName();
+        m_folderIcons[0] = QIcon::fromTheme(QStringLiteral("folder"));
+        m_folderIcons[1] = QIcon::fromTheme(QStringLiteral("folder-open"), m_folderIcons[0]);
+    }
+    return m_folderIcons[open ? 1 : 0];
+}
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent)
 {

@@ -4,8 +4,11 @@
 #include "platform/directory_watch.h"
 #include "platform/failure.h"
 
+#include <QIcon>
 #include <QListWidget>
+
 #include <QThreadPool>
+#include <array>
 
 #include <optional>
 
@@ -78,4 +81,8 @@ private:
     bool m_reading = false;
     // Changes were seen while a re-read was under way: read once more after it.
     bool m_changedSince = false;
+    // The theme's folder pictures, closed and open, and the theme they are of.
+    QIcon folderIcon(bool open);
+    QString m_iconTheme;
+    std::array<QIcon, 2> m_folderIcons;
 };

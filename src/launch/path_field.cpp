@@ -13,7 +13,6 @@
 
 PathField::PathField(QWidget* parent) : QLineEdit(parent)
 {
-    setCompleter(directoryCompleter(this));
     hide();
 }
 
@@ -25,6 +24,10 @@ void PathField::open(const QString& text)
     if (area.isValid())
         setGeometry(area.left(), area.top(), area.width(),
                     std::max(area.height(), sizeHint().height()));
+    // The completer's directory model is made when the field is first
+    // wanted, not while the window starts.
+    if (!completer())
+        setCompleter(directoryCompleter(this));
     if (!isVisible())
         m_returnFocusTo = QApplication::focusWidget();
     setText(text);
@@ -40,7 +43,8 @@ void PathField::dismiss()
     if (isHidden() || m_dismissing)
         return;
     const QScopedValueRollback dismissing(m_dismissing, true);
-    completer()->popup()->hide();
+    if (completer())
+        completer()->popup()->hide();
     if (hasFocus() && m_returnFocusTo && m_returnFocusTo->isVisible())
         m_returnFocusTo->setFocus(Qt::OtherFocusReason);
     hide();
@@ -50,13 +54,14 @@ void PathField::keyPressEvent(QKeyEvent* event)
 {
     // While the completions show, Enter takes the highlighted one and
     // Escape closes the list: the completer's keys, not the field's.
-    const bool completing = completer()->popup()->isVisible();
+    const bool completing = completer() && completer()->popup()->isVisible();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (completing && completer()->popup()->currentIndex().isValid())
             break;
-        completer()->popup()->hide();
+        if (completer())
+            completer()->popup()->hide();
         emit entered(text());
         return;
     case Qt::Key_Escape:
