@@ -4,9 +4,14 @@
 # AT-SPI alone, as a screen reader would. Checks that the main window has the
 # outer size asked for (within its decoration), that every menu of the menu
 # bar, the Language submenu and the About window open and close, and ends the
-# program with File > Exit.
+# program with File > Exit. With --pop-up, on a compositor whose input comes
+# from the X server of DISPLAY and whose window fills that screen, it opens
+# the directory list's pop-up by a right click (xdotool), closes it with
+# Escape, opens it again and starts its first item, which writes its
+# argument to RECORD; then it ends the program with File > Exit.
 # Prints one "ok: ..." line per check; exits non-zero on the first failure.
 # Usage: atspi_wayland.py APP WIDTH HEIGHT   (the outer size in pixels)
+#        atspi_wayland.py --pop-up APP WIDTH HEIGHT RECORD   (the output's size)
 import subprocess
 import sys
 import time
@@ -111,6 +116,53 @@ def main_window():
     return find(application(), lambda n: n.getRoleName() == "frame" and n.name == "TAV menu")
 
 
+def colours(x, y, width, height):
+    """How many colours a rectangle of the X screen shows."""
+    shot = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "png:-"], check=True, capture_output=True).stdout
+    return int(subprocess.run(["identify", "-format", "%k", "-"], input=shot, check=True,
+                              capture_output=True).stdout)
+
+
+def pop_up(width, height, record):
+    window = wait_for("the main window did not appear",
+                      lambda: (w := main_window()) is not None and showing(w) and w)
+    wait_for("the main window does not fill the output",
+             lambda: (e := window.queryComponent().getExtents(pyatspi.WINDOW_COORDS))
+             and (e.width, e.height) == (width, height))
+    directories = wait_for("no directory list", lambda: find(
+        application(), lambda n: n.getRoleName() == "list" and n.name == "Directories"
+        and showing(n)))
+    # The window fills the compositor's output, which stands at the X
+    # screen's corner: window coordinates are the screen's. A screen reader
+    # is not shown pop-ups outside the menu bar, so the screen tells: the
+    # pop-up opens at the pointer, near the directory list's right edge, and
+    # its first item's text covers a part of the empty file list beside it,
+    # which otherwise shows one colour.
+    box = directories.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    x, y = box.x + box.width - 20, box.y + 8
+
+    def covered():
+        return colours(x + 30, y + 4, 120, 24) > 1
+
+    def xdotool(*args):
+        subprocess.run(["xdotool", *args], check=True)
+
+    xdotool("mousemove", str(x), str(y), "click", "3")
+    wait_for("the directory list's pop-up did not open", covered)
+    ok("the directory list's pop-up opened on a right click")
+    xdotool("key", "Escape")
+    wait_for("the directory list's pop-up stayed open", lambda: not covered())
+    ok("the directory list's pop-up closed with Escape")
+    xdotool("click", "3")
+    wait_for("the directory list's pop-up did not open again", covered)
+    xdotool("key", "Down", "Return")
+    started = wait_for("the pop-up's first item started no file manager",
+                       lambda: open(record).read().strip())
+    ok(f"the pop-up's first item opened {started} in the file manager")
+    act_without_waiting(["File", "Exit"], "Press").wait(TIMEOUT)
+
+
 def run(width, height):
     window = wait_for("the main window did not appear",
                       lambda: (w := main_window()) is not None and showing(w) and w)
@@ -168,6 +220,9 @@ if __name__ == "__main__":
             act(node, name)
         except Exception:
             pass  # no answer from a program that is busy in a modal window or gone
+    elif sys.argv[1] == "--pop-up":
+        APP = sys.argv[2]
+        pop_up(int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
     else:
         APP = sys.argv[1]
         run(int(sys.argv[2]), int(sys.argv[3]))
