@@ -44,6 +44,8 @@ if ! command -v weston >/dev/null; then
 fi
 # No weston.ini of the caller's; the program runs on no X server.
 unset DISPLAY WAYLAND_DISPLAY
+# weston 10's kiosk shell aborts on its way out: no core file is left behind.
+ulimit -c 0
 # start_compositor <socket> <weston option ...>: weston on its own socket.
 start_compositor() {
     export WAYLAND_DISPLAY=$1
