@@ -389,6 +389,11 @@ bool Form1::event(QEvent* event)
         fitFrame();
         break;
     case QEvent::Paint:
+        // A compositor that leaves the decoration to the program (Wayland)
+        // gives the window its frame without a move or resize: it is known
+        // once the first frame is drawn.
+        if (m_framePending)
+            QTimer::singleShot(0, this, &Form1::fitFrame);
         if (!m_iconGiven) {
             // The desktop draws the icon, not the window: it is given once
             // the first frame, whose paint is followed by its flush, is out.
