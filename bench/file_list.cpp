@@ -2,9 +2,10 @@
 // bench_file_list [matching] [others] [runs]
 // The file list of a directory holding `matching` data files and `others`
 // other files (100,000 each by default), against QDir::entryList of the same
-// directory with the same patterns, alternately in one run. Prints the
-// median times, their ratio, and the longest time the event loop was kept
-// waiting while the list read the directory.
+// directory with the same patterns, and against the floor: the directory's
+// names read into one buffer and byte-sorted. Alternately in one run. Prints
+// the median times, their ratios, and the longest time the event loop was
+// kept waiting while the list read the directory.
 #include "launch/file_list.h"
 
 #include <QApplication>
@@ -17,6 +18,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,6 +45,27 @@ void makeFiles(const QString& dir, int matching, int others)
     for (int i = 0; i < others; ++i)
         QFile(QStringLiteral("%1/other%2.txt").arg(dir).arg(i, 6, 10, QLatin1Char('0')))
             .open(QIODevice::WriteOnly);
+}
+
+// The least any listing does: every name read into one buffer, then a
+// plain byte sort. Returns the number of names.
+std::size_t floorListing(const QByteArray& dir)
+{
+    std::string buffer;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    DIR* handle = ::opendir(dir.constData());
+    while (const dirent* entry = ::readdir(handle)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        spans.emplace_back(buffer.size(), length);
+        buffer.append(entry->d_name, length);
+    }
+    ::closedir(handle);
+    std::vector<std::string_view> names;
+    names.reserve(spans.size());
+    for (const auto& [offset, length] : spans)
+        names.emplace_back(buffer.data() + offset, length);
+    std::sort(names.begin(), names.end());
+    return names.size();
 }
 
 } // namespace
@@ -86,12 +112,16 @@ int main(int argc, char* argv[])
     });
     ticker.start();
 
+    std::vector<double> floor;
     std::vector<double> bare;
     std::vector<double> listed;
     qint64 worstWait = 0;
     for (int run = -1; run < runs; ++run) { // run -1 warms the caches
         QElapsedTimer timer;
         timer.start();
+        floorListing(QFile::encodeName(dir));
+        const double floorMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
         const QStringList names =
             QDir(dir).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
         const double bareMs = double(timer.nsecsElapsed()) / 1e6;
@@ -123,16 +153,21 @@ int main(int argc, char* argv[])
             std::printf("file list found %d\n", list.count());
         if (run < 0)
             continue;
+        floor.push_back(floorMs);
         bare.push_back(bareMs);
         listed.push_back(listMs);
         worstWait = std::max(worstWait, longestWait);
-        std::printf("run %d: entryList %.1f ms, file list %.1f ms, longest wait %.1f ms\n", run,
-                    bareMs, listMs, double(longestWait) / 1e6);
+        std::printf("run %d: floor %.1f ms, entryList %.1f ms, file list %.1f ms, longest wait "
+                    "%.1f ms\n",
+                    run, floorMs, bareMs, listMs, double(longestWait) / 1e6);
     }
+    const double floorMedian = median(floor);
     const double bareMedian = median(bare);
     const double listMedian = median(listed);
-    std::printf("median: entryList %.1f ms, file list %.1f ms, ratio %.2f (target <= 1.5)\n",
-                bareMedian, listMedian, listMedian / bareMedian);
-    std::printf("longest event-loop wait: %.1f ms (target <= 100)\n", double(worstWait) / 1e6);
+    std::printf("median: floor %.1f ms, entryList %.1f ms, file list %.1f ms\n", floorMedian,
+                bareMedian, listMedian);
+    std::printf("file list / floor %.2f (target <= 1.5), file list / entryList %.2f\n",
+                listMedian / floorMedian, listMedian / bareMedian);
+    std::printf("longest event-loop wait: %.1f ms (target <= 16)\n", double(worstWait) / 1e6);
     return 0;
 }

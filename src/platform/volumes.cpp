@@ -31,7 +31,9 @@ QString Volumes::volumeOf(const QString& path) const
 
 MountedVolumes::MountedVolumes()
 {
-    m_roots = roots();
+    // The table is read here once and again only when it changes: the
+    // drive selector and every lookup of a path's volume ask for it.
+    m_roots = readRoots();
     // The kernel marks the mount table "exceptional" (POLLPRI) when a volume
     // is mounted or unmounted in this process's namespace.
     m_mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
@@ -53,7 +55,7 @@ void MountedVolumes::mountsChanged()
 {
     // Most mounts are of pseudo file systems that are no drive: only a
     // change of the drives is told.
-    QStringList now = roots();
+    QStringList now = readRoots();
     if (now == m_roots)
         return;
     m_roots = std::move(now);
@@ -61,6 +63,11 @@ void MountedVolumes::mountsChanged()
 }
 
 QStringList MountedVolumes::roots() const
+{
+    return m_roots;
+}
+
+QStringList MountedVolumes::readRoots()
 {
     QStringList result;
     const auto volumes = QStorageInfo::mountedVolumes();

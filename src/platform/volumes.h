@@ -34,6 +34,7 @@ public:
 
 private:
     void mountsChanged();
+    [[nodiscard]] static QStringList readRoots();
 
     int m_mounts = -1;
     QSocketNotifier* m_notifier = nullptr;

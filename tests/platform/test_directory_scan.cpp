@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "platform/directory_scan.h"
+#include "platform/file_names.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// The rule the lists have always followed, stated plainly: names compare
+// by their case-folded forms, and names equal but for case as they are.
+bool referenceBefore(const QString& a, const QString& b)
+{
+    const QString foldedA = a.toCaseFolded();
+    const QString foldedB = b.toCaseFolded();
+    return foldedA != foldedB ? foldedA < foldedB : a < b;
+}
+
+QString bytes(const char* name)
+{
+    return FileNames::fromBytes(QByteArrayView(name));
+}
+
+} // namespace
+
+class TestDirectoryScan : public QObject {
+    Q_OBJECT
+private slots:
+    void sortNames_data();
+    void sortNames();
+};
+
+void TestDirectoryScan::sortNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("letter case") << QStringList{"b.deg",   "B.deg",   "a.DEG",   "A.deg",  "a.deg",
+                                                "ABC.eps", "abc.eps", "Abc.eps", "aBc.eps"};
+    QTest::newRow("digits") << QStringList{"plot10.prn",  "plot9.prn", "plot1.prn", "Plot01.prn",
+                                           "plot001.prn", "9.deg",     "10.deg"};
+    // '_' lies between the upper and the lower letters, so folding to upper
+    // case would put it elsewhere.
+    QTest::newRow("punctuation") << QStringList{"a_b.deg", "aB.deg",  "ab.deg",  "a-b.deg",
+                                                "a b.deg", "a~b.deg", "a[b.deg", "A^b.deg",
+                                                "a`b.deg", "a{b.deg", "a.deg",   "a..deg"};
+    // Names alike in their first eight letters differ after them.
+    QTest::newRow("one long beginning")
+        << QStringList{"data000001.deg", "DATA000001.deg", "data00000.deg", "data0000",
+                       "Data0000",       "data0000A.deg",  "data0000a.deg", "data0000_.deg",
+                       "data0000Z.deg",  "DATA0000z.deg",  "data00001",     "data0000.deg"};
+    QTest::newRow("shorter than the beginning")
+        << QStringList{"a", "A", "ab", "aB", "Ab", "abcdefg", "ABCDEFG", "abcdefgh", "abcdefgH"};
+    QTest::newRow("accented letters") << QStringList{
+        "é.deg",    "É.deg",     "e.deg",     "E.deg",    "f.deg",       "ébauche", "Ébauche",
+        "ebauche",  "Zèbre.eps", "zèbre.eps", "straße",   "STRASSE",     "strasse", "Ærø.prn",
+        "ærø.prn",  "abcdefgé",  "abcdefgÉ",  "abcdefgz", "abcdefgZ",    "Ωmega",   "ωmega",
+        "дата.deg", "Дата.deg",  "数据.deg",  "😀.deg",    "\u212Aelvin", "kelvin",  "Kelvin",
+        "\u017Fun", "sun",       "Sun"};
+    QTest::newRow("bytes that are not UTF-8") << QStringList{bytes("\xff.deg"),
+                                                             bytes("\xe9t\xe9.deg"),
+                                                             bytes("\xc9t\xe9.deg"),
+                                                             bytes("ab\xe9.deg"),
+                                                             bytes("AB\xe9.deg"),
+                                                             "abé.deg",
+                                                             "ab😀.deg",
+                                                             "abz.deg",
+                                                             bytes("abcdefg\xff"),
+                                                             bytes("ABCDEFG\xff"),
+                                                             "abcdefgé",
+                                                             bytes("\x80")};
+    QStringList many;
+    for (int i = 0; i < 500; ++i) {
+        const QString name =
+            QStringLiteral("data%1.deg").arg(i * 7919 % 1000, 6, 10, QLatin1Char('0'));
+        many << (i % 3 == 0 ? name.toUpper() : name);
+        if (i % 11 == 0)
+            many << name.left(6) + QStringLiteral("é") + name.mid(6);
+    }
+    QTest::newRow("many alike") << many;
+}
+
+void TestDirectoryScan::sortNames()
+{
+    QFETCH(QStringList, names);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), referenceBefore);
+
+    // From more than one starting order: a sort may be right by chance.
+    QStringList reversed = names;
+    std::reverse(reversed.begin(), reversed.end());
+    for (QStringList sorted : {names, reversed, expected}) {
+        DirectoryScan::sortNames(sorted);
+        QCOMPARE(sorted, expected);
+    }
+    for (qsizetype i = 1; i < expected.size(); ++i)
+        QVERIFY2(DirectoryScan::sortsBefore(expected.at(i - 1), expected.at(i)),
+                 qPrintable(expected.at(i - 1) + QStringLiteral(" / ") + expected.at(i)));
+}
+
+QTEST_GUILESS_MAIN(TestDirectoryScan)
+#include "test_directory_scan.moc"
