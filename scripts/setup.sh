@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that are missing (through sudo unless root).
+# setup.sh [LIST ...]: installs the Debian packages of scripts/deps-LIST.txt
+# that are missing (through sudo unless root). LIST is build, run, test or
+# bench; without one, build and run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/deps.txt" | sed '/^\s*$/d')
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=(build run)
+wanted=()
+for list in "${lists[@]}"; do
+    file="$here/deps-$list.txt"
+    [ -f "$file" ] || { echo "setup.sh: no package list $file" >&2; exit 2; }
+    mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$file" | sed '/^\s*$/d')
+done
 missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The composition root: reads the command line, builds the services and the
 // window, then runs.
+#include "durovoz_version.h"
 #include "platform/directory_check.h"
 #include "platform/file_names.h"
 #include "platform/icon_theme.h"
@@ -39,7 +40,8 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("durovoz"));
-    QApplication::setDesktopFileName(QStringLiteral("durovoz"));
+    // The Wayland app id, by which the desktop finds the entry and its icon.
+    QApplication::setDesktopFileName(QString::fromLatin1(DurovozAppId));
     ensureIconTheme();
 
     DesktopServices services;

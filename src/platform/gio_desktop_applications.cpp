@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/gio_desktop_applications.h"
 
+#include "durovoz_version.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
 
@@ -47,7 +48,7 @@ std::optional<DesktopApplication> defaultFor(const char* contentType)
 bool isOwnEntry(GAppInfo* info)
 {
     const char* id = g_app_info_get_id(info);
-    return id && std::string_view(id) == "durovoz.desktop";
+    return id && std::string_view(id) == DurovozDesktopEntry;
 }
 
 // Whether `program` (a path, or a bare name looked up on PATH) is there to run.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # check_install.sh <build dir>: installs into a temporary prefix and checks
-# what a desktop's menu needs to list the program.
+# what a desktop's menu, a software centre and man need to find the program.
 set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -11,26 +11,64 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-[ -x "$prefix/bin/durovoz" ] || fail "no program in bin"
-entry="$prefix/share/applications/durovoz.desktop"
-[ -f "$entry" ] || fail "no desktop entry"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$entry" || fail "the desktop entry is not valid"
-else
-    echo "desktop-file-validate not installed: entry not validated"
-fi
+program="$prefix/bin/durovoz"
+[ -x "$program" ] || fail "no program in bin"
+
+# One application id names the metainfo, the entry it launches and the icon.
+metainfos=("$prefix"/share/metainfo/*.metainfo.xml)
+[ ${#metainfos[@]} -eq 1 ] && [ -f "${metainfos[0]}" ] || fail "not one metainfo file"
+metainfo=${metainfos[0]}
+id=$(basename "$metainfo" .metainfo.xml)
+[[ $id =~ ^[a-z][a-z0-9]*(\.[a-z][a-z0-9_]*){2,}$ ]] || fail "the id $id is not in reverse-DNS form"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
+entry="$prefix/share/applications/$id.desktop"
+[ -f "$entry" ] || fail "no desktop entry $id.desktop"
+grep -qx "Icon=$id" "$entry" || fail "the entry's icon is not $id"
+
+desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+# --no-net: the screenshot's address is checked for its form, not fetched.
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "the metainfo is not valid"
+appstreamcli validate-tree --pedantic --no-net "$prefix" || fail "the installed tree is not valid"
+
+# The entry and the metainfo speak the program's four languages.
+for lang in fr de nl; do
+    for key in GenericName Comment Keywords; do
+        grep -q "^$key\[$lang\]=" "$entry" || fail "the entry has no $key in $lang"
+    done
+    for element in summary p caption; do
+        grep -q "<$element xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no $element in $lang"
+    done
+done
+# The release listed is the program's own version.
+version=$("$program" --version | awk '{print $2}')
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
+    fail "the metainfo lists no release $version"
+
 # A file manager's "Open with" hands the program one folder.
 grep -qx 'Exec=durovoz %f' "$entry" || fail "the entry does not start the program on a folder"
 grep -qx 'MimeType=\(.*;\)\?inode/directory;.*' "$entry" || fail "the entry does not open folders"
-icon=$(sed -n 's/^Icon=//p' "$entry")
 apps="$prefix/share/icons/hicolor"
-[ -f "$apps/scalable/apps/$icon.svg" ] || fail "no scalable icon named $icon"
+[ -f "$apps/scalable/apps/$id.svg" ] || fail "no scalable icon named $id"
 for size in 16 24 32 48 64 128 256; do
-    png="$apps/${size}x${size}/apps/$icon.png"
+    png="$apps/${size}x${size}/apps/$id.png"
     [ -f "$png" ] || fail "no ${size}x${size} icon"
     # A PNG's width and height are big-endian words at bytes 16 and 20.
     read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
         awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
     [ "$width x $height" = "$size x $size" ] || fail "the ${size}x${size} icon is $width x $height"
 done
-echo "installed: program, desktop entry, icon $icon (scalable and 7 sizes)"
+
+# The manual page renders without warnings and documents every option that
+# --help lists.
+manual="$prefix/share/man/man1/durovoz.1.gz"
+[ -f "$manual" ] || fail "no manual page"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual" 2>/dev/null)
+grep -q "DURovoz $version" <<<"$text" || fail "the manual page is not of version $version"
+for option in $("$program" --help | grep -oE '^  (--[a-z]*|[A-Z]+)' ); do
+    grep -qE "^ +$option( |$)" <<<"$text" || fail "the manual page does not document $option"
+done
+echo "installed: program, $id entry, metainfo and icon (scalable and 7 sizes), manual page"

@@ -2,6 +2,7 @@
 // A desktop where this program's own entry is the default for folders, as
 // GIO may make it where the desktop names none. GIO reads the XDG
 // directories once per process, so this desktop has a test of its own.
+#include "durovoz_version.h"
 #include "platform/gio_desktop_applications.h"
 #include "test_desktop.h"
 #include "test_environment.h"
@@ -19,11 +20,13 @@ void TestGioFileManager::fileManagerIsNeverThisProgram()
     TestEnvironment env;
     TestDesktop desktop(env);
     desktop.addApplication(QStringLiteral("files"), {QStringLiteral("inode/directory")});
-    env.writeFile(QStringLiteral("data/applications/durovoz.desktop"),
+    const QString entry = QString::fromLatin1(DurovozDesktopEntry);
+    env.writeFile(QStringLiteral("data/applications/") + entry,
                   "[Desktop Entry]\nType=Application\nName=DURovoz\nExec=durovoz %f\n"
                   "MimeType=inode/directory;\n");
     env.writeFile(QStringLiteral("config/mimeapps.list"),
-                  "[Default Applications]\ninode/directory=durovoz.desktop;files.desktop;\n");
+                  "[Default Applications]\ninode/directory=" + entry.toUtf8() +
+                      ";files.desktop;\n");
 
     const std::optional<DesktopApplication> manager = GioDesktopApplications().fileManager();
     QVERIFY(manager);
