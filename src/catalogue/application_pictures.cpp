@@ -2,6 +2,7 @@
 #include "catalogue/application_pictures.h"
 
 #include "catalogue/builtin_icons.h"
+#include "platform/logging.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -102,8 +103,12 @@ ApplicationPictures::Drawn ApplicationPictures::draw(const Source& source, const
         // An icon file that cannot be read as a picture gets the suite's own.
         if (!source.file.isEmpty())
             image = readPicture(source.file, side);
-        if (image.isNull())
+        if (image.isNull()) {
+            if (!source.file.isEmpty())
+                qCDebug(lcIcons) << "icon file" << source.file
+                                 << "cannot be read as a picture: the suite's own is shown";
             image = readPicture(builtinPictureFile(source.builtin, side), side);
+        }
     } else {
         FileIcons::Picture picture = m_icons.ExtractIcon(source.file, side);
         if (picture.image.isNull() && !picture.themeNames.isEmpty()) {
@@ -111,6 +116,8 @@ ApplicationPictures::Drawn ApplicationPictures::draw(const Source& source, const
             return drawn;
         }
         image = std::move(picture.image);
+        if (image.isNull() && !source.file.isEmpty())
+            qCDebug(lcIcons) << "no picture for" << source.file << "- the entry shows none";
     }
     drawn.surfaceImage = paintOver(image, background, ratio);
     return drawn;
@@ -126,9 +133,13 @@ void ApplicationPictures::deliver(Drawn drawn)
     found->pending = false;
     if (drawn.unchanged)
         return;
-    if (drawn.surfaceImage.isNull())
-        drawn.surfaceImage =
-            paintOver(themePicture(drawn.themed, deviceSide(m_ratio)), m_background, m_ratio);
+    if (drawn.surfaceImage.isNull()) {
+        const QImage themed = themePicture(drawn.themed, deviceSide(m_ratio));
+        if (themed.isNull())
+            qCDebug(lcIcons) << "no theme icon of" << drawn.themed.themeNames << "for" << drawn.key
+                             << "- the entry shows none";
+        drawn.surfaceImage = paintOver(themed, m_background, m_ratio);
+    }
     found->picture = QPixmap::fromImage(std::move(drawn.surfaceImage));
     found->stamp = drawn.stamp;
     emit ready(drawn.key);

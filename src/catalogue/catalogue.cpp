@@ -3,6 +3,7 @@
 
 #include "catalogue/application_record.h"
 #include "platform/failure.h"
+#include "platform/logging.h"
 #include "shell/settings_store.h"
 
 Catalogue::Catalogue(SettingsStore& store, const FileIcons& icons, const ProgramInfo& program,
@@ -78,9 +79,10 @@ void Catalogue::RedrawAll()
         ApplicationEntry entry;
         try {
             entry = ApplicationRecord::parse(value);
-        } catch (const Failure&) {
+        } catch (const Failure& failure) {
             // An unreadable record stays in the store as it is, and the
             // records after it are still listed.
+            qCDebug(lcCatalogue) << "record" << key << "skipped:" << failure.description << value;
             continue;
         }
         entry.Key = key;

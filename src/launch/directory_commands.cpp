@@ -7,6 +7,7 @@
 #include "platform/directory_check.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/logging.h"
 #include "platform/message_boxes.h"
 #include "shell/working_directory.h"
 
@@ -40,7 +41,9 @@ void DirectoryCommands::fillRecent()
     QStringList recent;
     try {
         recent = m_workingDirectory.recent();
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+        // The menu keeps what it showed last.
+        qCDebug(lcSettings) << "recent directories not read:" << failure.description;
         return;
     }
     QMenu& menu = m_widgets.mnuRecent;

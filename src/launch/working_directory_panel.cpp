@@ -4,6 +4,8 @@
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
+#include "platform/failure.h"
+#include "platform/logging.h"
 #include "platform/volumes.h"
 #include "shell/working_directory.h"
 
@@ -30,13 +32,18 @@ void WorkingDirectoryPanel::DrvList_Change()
     const QString remembered = m_lastDirectoryOn.value(drive, drive);
     // The remembered directory may be gone: then the volume's root.
     const auto opens = [this](const QString& path) {
-        return !m_directories.open(path).has_value();
+        const std::optional<Failure> failure = m_directories.open(path);
+        if (failure)
+            qCDebug(lcPanel) << "cannot open" << path << "-" << failure->description;
+        return !failure.has_value();
     };
     const bool opened = opens(remembered) || (remembered != drive && opens(drive));
     // A volume that cannot be read puts the selector back where the list is;
     // when the list's own volume is gone too, there is nothing to go back to.
-    if (!opened)
+    if (!opened) {
+        qCDebug(lcPanel) << "volume" << drive << "cannot be read: the selector goes back";
         m_drives.selectVolumeOf(m_directories.path());
+    }
 }
 
 void WorkingDirectoryPanel::DirList_Change()
@@ -69,7 +76,8 @@ void WorkingDirectoryPanel::openNearest(const QString& path)
     // Opening raises DirList_Change, which brings the file list, the chosen
     // directory and the selector along.
     QString nearest = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    while (m_directories.open(nearest).has_value()) {
+    while (const std::optional<Failure> failure = m_directories.open(nearest)) {
+        qCDebug(lcPanel) << "cannot open" << nearest << "-" << failure->description;
         if (nearest == QDir::rootPath() || nearest.isEmpty())
             return; // nothing is left, not even the root: keep what is shown
         const qsizetype slash = nearest.lastIndexOf(QLatin1Char('/'));

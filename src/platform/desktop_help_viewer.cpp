@@ -3,6 +3,7 @@
 
 #include "platform/desktop_applications.h"
 #include "platform/failure.h"
+#include "platform/logging.h"
 
 #include <QFileInfo>
 
@@ -13,6 +14,7 @@ void DesktopHelpViewer::showHelp(const QString& path)
         throw Failure{Failure::FileNotFound, QStringLiteral("File not found: %1").arg(path)};
     const std::optional<DesktopApplication> application = m_desktop.registeredFor(path);
     if (!application) {
+        qCDebug(lcHelp) << "no program is registered for" << path;
         throw Failure{
             Failure::FileNotFound,
             QStringLiteral("No program is registered for files like %1").arg(file.fileName())};

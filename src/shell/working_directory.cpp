@@ -2,6 +2,7 @@
 #include "shell/working_directory.h"
 
 #include "platform/failure.h"
+#include "platform/logging.h"
 #include "platform/process_directory.h"
 #include "platform/volumes.h"
 #include "shell/persisted_values.h"
@@ -47,6 +48,7 @@ void WorkingDirectory::remember()
     // the exit over it. The next save records the directory again.
     try {
         m_recent.add(m_chosen);
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+        qCDebug(lcSettings) << "recent directory not kept:" << failure.description;
     }
 }

@@ -190,6 +190,9 @@ void Form1::reportReadError(const Failure& failure)
 void Form1::InitShell()
 {
     m_ui.captions.apply(m_language);
+    // The file dialog and the in-place editor's menu are Qt's: they speak
+    // the chosen language through Qt's own catalogue.
+    m_qtTexts.follow(m_language);
 }
 
 void Form1::MnuLang_Click(int index)

@@ -15,6 +15,7 @@
 #include "catalogue/application_entry.h"
 #include "language/context_help.h"
 #include "language/language.h"
+#include "language/qt_translations.h"
 #include "shell/working_directory.h"
 #include "window/form1_ui.h"
 #include "window/form_layout.h"
@@ -116,6 +117,7 @@ private:
     PanelCommands* m_panelCommands = nullptr;
     DirectoryCommands* m_directoryCommands = nullptr;
     Language m_language;
+    QtTranslations m_qtTexts; // Qt's own texts follow m_language
     FormLayout m_layout;
     WorkingDirectory m_workingDirectory{m_services.store, m_services.volumes};
     Catalogue* m_catalogue = nullptr;

@@ -2,6 +2,7 @@
 #include "catalogue/builtin_icons.h"
 #include "catalogue/catalogue.h"
 #include "platform/failure.h"
+#include "platform/logging.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "shell/settings_store.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -90,6 +93,7 @@ private slots:
     void customRecordAfterTheTools();
     void storeOrderAndSecondRebuild();
     void unreadableRecordsAreSkippedAndKept();
+    void quietFailuresAreTracedWhenAsked();
     void rebuildAfterLastRecordRemoved();
     void rebuildRunsNoOtherEventsAndWaitsForNoPicture();
     void rebuildThatCannotReadKeepsTheList();
@@ -195,6 +199,22 @@ void TestCatalogue::unreadableRecordsAreSkippedAndKept()
     for (const auto& pair : f.store.getAllSettings("DUROVOZ", "APPLICATIONS"))
         stored << pair.second;
     QCOMPARE(stored, values);
+}
+
+void TestCatalogue::quietFailuresAreTracedWhenAsked()
+{
+    QVERIFY(!lcCatalogue().isDebugEnabled());
+    QVERIFY(!lcIcons().isDebugEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("durovoz.*=true"));
+    const auto quietAgain = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    Fixture f;
+    f.env.writeFile("program/tav.ico", "not a picture");
+    f.seed("APP01", "1;/opt/a;A;/opt/a");
+    f.seed("APP02", "two;/opt/b;B;/opt/b");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("record \"APP02\" skipped"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("icon file .*tav.ico.* cannot be read"));
+    f.catalogue.RedrawAll();
+    QCOMPARE(f.picture(1), builtinImage(0));
 }
 
 void TestCatalogue::rebuildAfterLastRecordRemoved()
