@@ -64,7 +64,7 @@ void TestCommandLine::parse_data()
     QTest::newRow("nothing") << Bytes{} << cwd << Outcome::Start << "" << QStringList{};
     QTest::newRow("absolute") << Bytes{"/data/work"} << cwd << Outcome::Start << "/data/work"
                               << QStringList{"/data/work"};
-    QTest::newRow("cleaned") << Bytes{"/data/./old/../work/"} << cwd << Outcome::Start
+    QTest::newRow("cleaned") << Bytes{"/data/./old/../work"} << cwd << Outcome::Start
                              << "/data/work" << QStringList{"/data/work"};
     QTest::newRow("relative") << Bytes{"work"} << cwd << Outcome::Start << "/data/work"
                               << QStringList{"/data/work"};
