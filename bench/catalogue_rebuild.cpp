@@ -13,7 +13,7 @@
 #include "bench_applications.h"
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
-#include "platform/gio_file_icons.h"
+#include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "shell/settings_store.h"
 
@@ -137,7 +137,7 @@ int main(int argc, char* argv[])
     const QString programDir = home.path() + QStringLiteral("/program");
     QDir().mkpath(programDir);
     const ProgramInfo program{programDir, 0, 0, 0};
-    GioFileIcons icons;
+    FileIconsOnUse icons;
     Catalogue catalogue(store, icons, program);
 
     // The list as the main window builds it, at the window's first size.

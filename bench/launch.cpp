@@ -9,7 +9,7 @@
 #include "language/language.h"
 #include "launch/file_list.h"
 #include "launch/launcher.h"
-#include "platform/gio_file_icons.h"
+#include "platform/gio_services.h"
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
 #include "platform/spawn_process_starter.h"
@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
     PrintedMessages messages;
     MountedVolumes volumes;
     const ProgramInfo program = ProgramInfo::current();
-    GioFileIcons icons;
+    FileIconsOnUse icons;
     // The application list as the window wires it: Enter activates the
     // selected entry, and the activation starts it.
     Catalogue catalogue(store, icons, program);

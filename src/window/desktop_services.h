@@ -2,8 +2,7 @@
 #pragma once
 
 #include "platform/desktop_help_viewer.h"
-#include "platform/gio_desktop_applications.h"
-#include "platform/gio_file_icons.h"
+#include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "platform/qt_common_dialog.h"
 #include "platform/qt_message_boxes.h"
@@ -35,8 +34,8 @@ struct DesktopServices {
     QtMessageBoxes messages;
     MountedVolumes volumes;
     SpawnProcessStarter processes;
-    GioDesktopApplications desktop;
+    DesktopApplicationsOnUse desktop;
     DesktopHelpViewer helpViewer{desktop};
-    GioFileIcons fileIcons;
+    FileIconsOnUse fileIcons;
     QtCommonDialog CMDialog;
 };

@@ -13,6 +13,11 @@ fail() {
 }
 program="$prefix/bin/durovoz"
 [ -x "$program" ] || fail "no program in bin"
+# The desktop services' module, where the program looks for it: its own path
+# from the program's directory is the one string in it that names the module.
+module_path=$(strings "$program" | grep 'durovoz/durovoz-gio[.]so$' || true)
+[ -n "$module_path" ] || fail "the program names no desktop services' module"
+[ -f "$prefix/bin/$module_path" ] || fail "no desktop services' module at bin/$module_path"
 
 # One application id names the metainfo, the entry it launches and the icon.
 metainfos=("$prefix"/share/metainfo/*.metainfo.xml)
@@ -71,4 +76,4 @@ grep -q "DURovoz $version" <<<"$text" || fail "the manual page is not of version
 for option in $("$program" --help | grep -oE '^  (--[a-z]*|[A-Z]+)' ); do
     grep -qE "^ +$option( |$)" <<<"$text" || fail "the manual page does not document $option"
 done
-echo "installed: program, $id entry, metainfo and icon (scalable and 7 sizes), manual page"
+echo "installed: program and its module, $id entry, metainfo and icon (scalable and 7 sizes), manual page"

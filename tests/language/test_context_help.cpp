@@ -5,7 +5,7 @@
 #include "main_window_fixture.h"
 #include "platform/desktop_help_viewer.h"
 #include "platform/failure.h"
-#include "platform/gio_desktop_applications.h"
+#include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -222,7 +222,7 @@ void TestContextHelp::desktopProgramOpensTheHelpFile()
     env.writeFile("system-data/mime/globs2", "50:application/winhlp:*.hlp\n");
     desktop.addApplication("helpreader", {"application/winhlp"});
     const QString file = env.writeFile("program/tavgrie.hlp", "?_\x03");
-    GioDesktopApplications applications;
+    DesktopApplicationsOnUse applications;
     DesktopHelpViewer viewer(applications);
     viewer.showHelp(file);
     const auto record = desktop.waitForRecord("helpreader");
@@ -236,7 +236,7 @@ void TestContextHelp::noProgramForTheType()
     TestDesktop desktop(env);
     env.writeFile("system-data/mime/globs2", "50:application/winhlp:*.hlp\n");
     const QString file = env.writeFile("program/tavgrie.hlp", "?_\x03");
-    GioDesktopApplications applications;
+    DesktopApplicationsOnUse applications;
     DesktopHelpViewer viewer(applications);
     try {
         viewer.showHelp(file);

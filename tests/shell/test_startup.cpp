@@ -9,7 +9,7 @@
 #include "main_window_fixture.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
-#include "platform/gio_file_icons.h"
+#include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
