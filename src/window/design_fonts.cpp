@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "window/design_fonts.h"
 
-#include <QFontInfo>
+#include "platform/installed_fonts.h"
 
 QFont DesignFonts::font(const QString& family, qreal points, bool italic)
 {
-    const auto installed = m_installed.constFind(family);
-    QFont font(installed == m_installed.cend() ? family : *installed);
+    const QString lookedFor =
+        family == QLatin1String("MS Sans Serif") ? QStringLiteral("Arial") : family;
+    auto installed = m_installed.constFind(lookedFor);
+    if (installed == m_installed.cend()) {
+        QString found = installedFamily(lookedFor, italic);
+        // No font at all: Qt's default stands in.
+        installed = m_installed.insert(lookedFor, found.isEmpty() ? lookedFor : found);
+    }
+    QFont font(*installed);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(true);
     font.setItalic(italic);
-    if (installed == m_installed.cend()) {
-        // The face this font is shown in, found now rather than at the first
-        // paint; the font itself is kept as asked, so that it is not looked
-        // up a second time.
-        if (const QString found = QFontInfo(font).family(); !found.isEmpty())
-            m_installed.insert(family, found);
-    }
     return font;
 }

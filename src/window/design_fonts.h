@@ -6,16 +6,20 @@
 #include <QString>
 
 // The bold fonts of the window's design ("MS Sans Serif", "Arial"), which
-// a Linux desktop seldom has: each is shown in the nearest installed face,
-// as fontconfig chooses it. Finding that face for a family that is not
-// installed is a search through every font, made again for each style
-// asked for; here each family is resolved once, by the first font asked
-// for in it, and the fonts after it name the installed family itself.
+// a Linux desktop seldom has: each is shown in the nearest installed face.
+// Finding that face for a family that is not installed is a search through
+// every font; here each family is resolved once, and its fonts name the
+// installed family itself, so that Qt never searches for it.
+//
+// "MS Sans Serif" is shown as Arial is: its successor on the design's
+// platform is drawn to Arial's metrics, so the face that stands in for
+// Arial (Liberation Sans, say) is the nearest to it too, nearer than a
+// desktop's default sans serif, and the window loads one face fewer.
 class DesignFonts {
 public:
     // The design's `family` at `points`, bold, italic if asked.
     [[nodiscard]] QFont font(const QString& family, qreal points, bool italic = false);
 
 private:
-    QHash<QString, QString> m_installed; // design family -> installed family
+    QHash<QString, QString> m_installed; // family looked for -> installed family
 };

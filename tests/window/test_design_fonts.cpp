@@ -31,10 +31,12 @@ Face faceOf(const QFont& font)
     return {info.family(), info.styleName(), info.pixelSize(), info.bold(), info.italic()};
 }
 
-// The design's font asked for by its own name, each on its own.
+// The design's font asked for by its own name, each on its own; "MS Sans
+// Serif" by Arial's, whose metrics its successor shares.
 QFont asDesigned(const Request& request)
 {
-    QFont font(request.family);
+    QFont font(request.family == QLatin1String("MS Sans Serif") ? QStringLiteral("Arial")
+                                                                : request.family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(request.points);
     font.setBold(true);
@@ -51,6 +53,7 @@ class TestDesignFonts : public QObject {
 private slots:
     void shownInTheFaceAskedFor_data();
     void shownInTheFaceAskedFor();
+    void theWindowNeedsOneFamily();
 };
 
 void TestDesignFonts::shownInTheFaceAskedFor_data()
@@ -81,6 +84,19 @@ void TestDesignFonts::shownInTheFaceAskedFor()
         QCOMPARE(font.pointSizeF(), request.points);
         QCOMPARE(faceOf(font), faceOf(asDesigned(request)));
     }
+}
+
+void TestDesignFonts::theWindowNeedsOneFamily()
+{
+    // The window's three fonts come from one installed family: its bold and
+    // bold italic faces are the only ones loaded besides Qt's own.
+    DesignFonts fonts;
+    const QFont label = fonts.font(QStringLiteral("MS Sans Serif"), 9.75);
+    const QFont version = fonts.font(QStringLiteral("Arial"), 9.75, true);
+    const QFont list = fonts.font(QStringLiteral("Arial"), 8.25);
+    QCOMPARE(faceOf(label).family, faceOf(list).family);
+    QCOMPARE(faceOf(version).family, faceOf(list).family);
+    QCOMPARE(label.family(), faceOf(label).family);
 }
 
 QTEST_MAIN(TestDesignFonts)
