@@ -1,14 +1,39 @@
 // SPDX-License-Identifier: MIT
 #include "platform/volumes.h"
 
+#include "platform/file_names.h"
+
 #include <QDir>
 #include <QSocketNotifier>
-#include <QStorageInfo>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
+
+// A path field of the mount table: space, tab, newline and backslash are
+// written as three octal digits after a backslash.
+QByteArray unescaped(QByteArrayView field)
+{
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&](qsizetype at) {
+            return field[at] >= '0' && field[at] <= '7';
+        };
+        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) &&
+            octal(i + 3)) {
+            bytes +=
+                char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            bytes += field[i];
+        }
+    }
+    return bytes;
+}
+
 bool holds(const QString& root, const QString& path)
 {
     if (root == QLatin1String("/"))
@@ -32,11 +57,11 @@ QString Volumes::volumeOf(const QString& path) const
 MountedVolumes::MountedVolumes()
 {
     // The table is read here once and again only when it changes: the
-    // drive selector and every lookup of a path's volume ask for it.
-    m_roots = readRoots();
-    // The kernel marks the mount table "exceptional" (POLLPRI) when a volume
-    // is mounted or unmounted in this process's namespace.
+    // drive selector and every lookup of a path's volume ask for it. The
+    // kernel marks the mount table "exceptional" (POLLPRI) when a volume is
+    // mounted or unmounted in this process's namespace.
     m_mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    m_roots = readRoots();
     if (m_mounts < 0)
         return; // no /proc: the volumes found at start are all there is
     m_notifier = new QSocketNotifier(m_mounts, QSocketNotifier::Exception, this);
@@ -67,26 +92,46 @@ QStringList MountedVolumes::roots() const
     return m_roots;
 }
 
-QStringList MountedVolumes::readRoots()
+QStringList MountedVolumes::readRoots() const
 {
+    // The table the kernel marks as changed is the one read, from its
+    // start: one open a start.
+    QByteArray table;
+    char buffer[16384];
+    off_t offset = 0;
+    for (ssize_t got; m_mounts >= 0 && (got = ::pread(m_mounts, buffer, sizeof buffer, offset)) > 0;
+         offset += got)
+        table.append(buffer, got);
+    return volumeRoots(table, [](const QString& root) {
+        // A mount point this process cannot reach is no place to choose.
+        struct statvfs info {};
+        return ::statvfs(FileNames::toBytes(root).constData(), &info) == 0;
+    });
+}
+
+QStringList volumeRoots(const QByteArray& table, const std::function<bool(const QString&)>& usable)
+{
+    // Pseudo file systems (proc, sysfs, tmpfs under /run ...) are no place
+    // to keep data files.
+    static const QByteArrayList pseudo = {
+        "proc",       "sysfs",      "devtmpfs",    "devpts",  "cgroup",   "cgroup2",
+        "securityfs", "pstore",     "debugfs",     "tracefs", "configfs", "fusectl",
+        "mqueue",     "hugetlbfs",  "binfmt_misc", "autofs",  "bpf",      "efivarfs",
+        "nsfs",       "rpc_pipefs", "squashfs",    "ramfs",   "overlay",  "tmpfs"};
     QStringList result;
-    const auto volumes = QStorageInfo::mountedVolumes();
-    for (const QStorageInfo& volume : volumes) {
-        // Pseudo file systems (proc, sysfs, tmpfs under /run ...) are no place
-        // to keep data files; a volume without a device is one of them.
-        const QByteArray type = volume.fileSystemType();
-        if (!volume.isValid() || type.isEmpty())
+    for (const QByteArray& line : table.split('\n')) {
+        // ID, parent, device, root, mount point, options, optional fields
+        // up to "-", then the type.
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 6 || dash + 1 >= fields.size())
             continue;
-        static const QByteArrayList pseudo = {
-            "proc",       "sysfs",      "devtmpfs",    "devpts",  "cgroup",   "cgroup2",
-            "securityfs", "pstore",     "debugfs",     "tracefs", "configfs", "fusectl",
-            "mqueue",     "hugetlbfs",  "binfmt_misc", "autofs",  "bpf",      "efivarfs",
-            "nsfs",       "rpc_pipefs", "squashfs",    "ramfs",   "overlay",  "tmpfs"};
-        const bool isRoot = volume.rootPath() == QLatin1String("/");
-        if (!isRoot && pseudo.contains(type))
+        const QByteArray& type = fields[dash + 1];
+        const QString root = FileNames::fromBytes(unescaped(fields[4]));
+        const bool isRoot = root == QLatin1String("/");
+        if (type.isEmpty() || (!isRoot && pseudo.contains(type)) || result.contains(root))
             continue;
-        const QString root = volume.rootPath();
-        if (!result.contains(root))
+        if (isRoot || usable(root))
             result << root;
     }
     if (!result.contains(QStringLiteral("/")))

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QSocketNotifier;
 
 // The volumes the drive selector offers. On Linux a "drive" is a mounted
@@ -24,6 +26,13 @@ signals:
     void changed();
 };
 
+// The roots of the volumes in `table`, the text of /proc/self/mountinfo:
+// every mount of a real file system (not proc, sysfs, tmpfs and their
+// kind) that `usable` accepts, and "/" always, sorted without regard to
+// case, each once. Paths are in FileNames' form.
+[[nodiscard]] QStringList volumeRoots(const QByteArray& table,
+                                      const std::function<bool(const QString&)>& usable);
+
 // The machine's mounted volumes, followed as they are mounted and unmounted.
 class MountedVolumes final : public Volumes {
     Q_OBJECT
@@ -34,7 +43,7 @@ public:
 
 private:
     void mountsChanged();
-    [[nodiscard]] static QStringList readRoots();
+    [[nodiscard]] QStringList readRoots() const;
 
     int m_mounts = -1;
     QSocketNotifier* m_notifier = nullptr;
