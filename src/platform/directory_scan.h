@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/file_name_patterns.h"
+#include "platform/file_name_table.h"
 
 #include <QStringList>
 
@@ -24,13 +25,13 @@ public:
     bool read(int entries);
     [[nodiscard]] bool done() const { return m_dir == nullptr; }
     // The matching names found so far, in directory order.
-    [[nodiscard]] QStringList takeNames() { return std::exchange(m_names, {}); }
+    [[nodiscard]] FileNameTable takeNames();
 
     // The non-hidden subdirectories of `path` (links to directories too),
     // sorted as sortNames() sorts; none when it cannot be read.
     [[nodiscard]] static QStringList subdirectoryNames(const QString& path);
-    // Sorts names without regard to case; names equal but for case keep a
-    // fixed order.
+    // Sorts names in FileNames' form without regard to case; names equal
+    // but for case keep a fixed order (FileNameTable::compare's).
     static void sortNames(QStringList& names);
     // Whether `a` comes before `b` in the order of sortNames().
     [[nodiscard]] static bool sortsBefore(const QString& a, const QString& b);
@@ -38,5 +39,5 @@ public:
 private:
     DIR* m_dir = nullptr;
     FileNamePatterns m_patterns;
-    QStringList m_names;
+    FileNameTable m_names;
 };

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Names as the file system spells them, their bytes one after another in
+// one buffer: a million names cost a few allocations, not a million, and
+// go as quickly. Each row refers into the buffer, so tables that share it
+// (the first rows of a list and the whole list) cost only their rows. A
+// table is not changed once made, so it may be read from several threads.
+// As QStrings, names are in FileNames' form.
+class FileNameTable {
+public:
+    [[nodiscard]] qsizetype size() const { return qsizetype(m_rows.size()); }
+    [[nodiscard]] bool isEmpty() const { return m_rows.empty(); }
+    [[nodiscard]] QByteArrayView bytes(qsizetype row) const
+    {
+        const quint64 ref = m_rows[std::size_t(row)];
+        return {m_bytes.constData() + (ref >> LengthBits), qsizetype(ref & LengthMask)};
+    }
+    [[nodiscard]] QString name(qsizetype row) const;
+    [[nodiscard]] QStringList toStringList() const;
+
+    // Adds a name (at most 65,535 bytes) as the last row.
+    void append(QByteArrayView name);
+    // Gives back the room kept for more names.
+    void squeeze();
+    // The first `rows` rows, sharing this table's bytes.
+    [[nodiscard]] FileNameTable first(qsizetype rows) const;
+    // In a table sorted as FileNameSort sorts: the row of `name`, or -1.
+    [[nodiscard]] qsizetype find(QByteArrayView name) const;
+
+    // The order of names: by their case-folded forms, then, for names equal
+    // but for case, as they are (by their UTF-16 units). Negative when `a`
+    // comes first, 0 for one name.
+    [[nodiscard]] static int compare(QByteArrayView a, QByteArrayView b);
+
+private:
+    friend class FileNameSort;
+    static constexpr int LengthBits = 16;
+    static constexpr quint64 LengthMask = (quint64(1) << LengthBits) - 1;
+
+    QByteArray m_bytes;
+    std::vector<quint64> m_rows; // offset into m_bytes << LengthBits | length
+};
+
+// Sorts a table in FileNameTable::compare's order on small fixed-size
+// records: the first bytes of each name's folded form, lowered in place for
+// a plain-ASCII name, decide most comparisons without touching the names.
+// The first rows can be had before the rest are sorted.
+class FileNameSort {
+public:
+    explicit FileNameSort(FileNameTable names);
+    [[nodiscard]] qsizetype size() const { return qsizetype(m_records.size()); }
+    // The first `rows` names in order, their bytes shared with the rest.
+    [[nodiscard]] FileNameTable first(qsizetype rows);
+    // Every name in order. The sort is spent.
+    [[nodiscard]] FileNameTable sorted();
+
+private:
+    struct Record {
+        quint64 high; // the key's first sixteen bytes, as two big-endian numbers
+        quint64 low;
+        quint64 ref; // the name's row; with the top bit set, its key's in m_keys
+    };
+    [[nodiscard]] bool before(const Record& a, const Record& b) const;
+    [[nodiscard]] FileNameTable rowsOf(qsizetype count) const;
+
+    FileNameTable m_names;
+    // Keys of the names that are not plain ASCII: each the name's row (eight
+    // bytes), then its folded form encoded so that bytes compare as its
+    // UTF-16 units do.
+    QByteArray m_keys;
+    std::vector<Record> m_records;
+    qsizetype m_sortedRows = 0;
+};
