@@ -3,14 +3,23 @@
 
 #include "platform/file_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
-DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns)
-    : m_patterns(std::move(patterns))
+DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns, qsizetype firstRows)
+    : m_patterns(std::move(patterns)), m_names(firstRows)
 {
     if (!path.isEmpty())
         m_dir = ::opendir(FileNames::toBytes(path).constData());
+    // Room for as many names as the directory's size allows, so that a long
+    // directory's names are not copied as they grow; room never used costs
+    // address space only.
+    struct stat info {};
+    if (m_dir && ::fstat(::dirfd(m_dir), &info) == 0 && info.st_size > 0) {
+        const auto size = std::min<qsizetype>(info.st_size, qsizetype(1) << 28);
+        m_names.reserve(size / 16, size);
+    }
 }
 
 DirectoryScan::~DirectoryScan()
@@ -48,15 +57,9 @@ bool DirectoryScan::read(int entries)
     return false;
 }
 
-FileNameTable DirectoryScan::takeNames()
-{
-    m_names.squeeze();
-    return std::exchange(m_names, {});
-}
-
 QStringList DirectoryScan::subdirectoryNames(const QString& path)
 {
-    FileNameTable names;
+    FileNameSort names;
     DIR* dir = ::opendir(FileNames::toBytes(path).constData());
     if (!dir)
         return {};
@@ -74,7 +77,7 @@ QStringList DirectoryScan::subdirectoryNames(const QString& path)
             names.append(QByteArrayView(name, qsizetype(std::strlen(name))));
     }
     ::closedir(dir);
-    return FileNameSort(std::move(names)).sorted().toStringList();
+    return names.sorted().toStringList();
 }
 
 bool DirectoryScan::sortsBefore(const QString& a, const QString& b)
@@ -84,8 +87,8 @@ bool DirectoryScan::sortsBefore(const QString& a, const QString& b)
 
 void DirectoryScan::sortNames(QStringList& names)
 {
-    FileNameTable table;
+    FileNameSort sort;
     for (const QString& name : std::as_const(names))
-        table.append(FileNames::toBytes(name));
-    names = FileNameSort(std::move(table)).sorted().toStringList();
+        sort.append(FileNames::toBytes(name));
+    names = sort.sorted().toStringList();
 }

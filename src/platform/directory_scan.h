@@ -15,8 +15,9 @@
 // so a name that is not UTF-8 keeps its bytes.
 class DirectoryScan {
 public:
-    // Opens `path`; a directory that cannot be read yields no names.
-    DirectoryScan(const QString& path, FileNamePatterns patterns);
+    // Opens `path`; a directory that cannot be read yields no names. The
+    // first `firstRows` names in order are picked out as they are read.
+    DirectoryScan(const QString& path, FileNamePatterns patterns, qsizetype firstRows = 0);
     ~DirectoryScan();
     DirectoryScan(const DirectoryScan&) = delete;
     DirectoryScan& operator=(const DirectoryScan&) = delete;
@@ -24,8 +25,8 @@ public:
     // Reads up to `entries` more directory entries; true once all are read.
     bool read(int entries);
     [[nodiscard]] bool done() const { return m_dir == nullptr; }
-    // The matching names found so far, in directory order.
-    [[nodiscard]] FileNameTable takeNames();
+    // The matching names found so far, to be sorted.
+    [[nodiscard]] FileNameSort takeNames() { return std::exchange(m_names, FileNameSort()); }
 
     // The non-hidden subdirectories of `path` (links to directories too),
     // sorted as sortNames() sorts; none when it cannot be read.
@@ -39,5 +40,5 @@ public:
 private:
     DIR* m_dir = nullptr;
     FileNamePatterns m_patterns;
-    FileNameTable m_names;
+    FileNameSort m_names;
 };

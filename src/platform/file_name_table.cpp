@@ -3,6 +3,8 @@
 
 #include "platform/file_names.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -94,6 +96,28 @@ Key asciiKey(QByteArrayView name)
     return {reinterpret_cast<const unsigned char*>(name.data()), name.size(), true};
 }
 
+// Eight ASCII bytes lowered at once: 0x20 added to each byte from 'A' to 'Z'.
+quint64 loweredBytes(quint64 bytes)
+{
+    constexpr quint64 Ones = 0x0101010101010101;
+    const quint64 atLeastA = bytes + Ones * (0x80 - 'A');
+    const quint64 aboveZ = bytes + Ones * (0x7f - 'Z');
+    return bytes | ((atLeastA & ~aboveZ & Ones * 0x80) >> 2);
+}
+
+// prefixOf() for a plain-ASCII name, eight bytes at a time.
+void asciiPrefixOf(QByteArrayView name, quint64& high, quint64& low)
+{
+    unsigned char bytes[PrefixBytes] = {};
+    std::memcpy(bytes, name.data(), std::size_t(std::min(name.size(), PrefixBytes)));
+    quint64 first = 0;
+    quint64 second = 0;
+    std::memcpy(&first, bytes, 8);
+    std::memcpy(&second, bytes + 8, 8);
+    high = loweredBytes(qFromBigEndian(first));
+    low = loweredBytes(qFromBigEndian(second));
+}
+
 } // namespace
 
 QString FileNameTable::name(qsizetype row) const
@@ -161,37 +185,66 @@ int FileNameTable::compare(QByteArrayView a, QByteArrayView b)
     return byKey != 0 ? byKey : compareExactly(a, b, asciiA && asciiB);
 }
 
-FileNameSort::FileNameSort(FileNameTable names) : m_names(std::move(names))
+FileNameSort::FileNameSort(const FileNameTable& names) : m_bytes(names.m_bytes)
 {
-    m_records.reserve(m_names.m_rows.size());
-    for (qsizetype row = 0; row < m_names.size(); ++row) {
-        const quint64 ref = m_names.m_rows[std::size_t(row)];
-        const QByteArrayView name = m_names.bytes(row);
-        Record record{0, 0, ref};
-        if (isAscii(name)) {
-            prefixOf(asciiKey(name), record.high, record.low);
-        } else {
-            // Few names are not ASCII: theirs are the only keys kept.
-            const qsizetype at = m_keys.size();
-            m_keys.append(reinterpret_cast<const char*>(&ref), sizeof ref);
-            appendKey(m_keys, name);
-            const qsizetype size = m_keys.size() - at - qsizetype(sizeof ref);
-            Q_ASSERT(quint64(size) <= FileNameTable::LengthMask);
-            record.ref = KeyFlag | quint64(at) << FileNameTable::LengthBits | quint64(size);
-            prefixOf({reinterpret_cast<const unsigned char*>(m_keys.constData()) + at + sizeof ref,
-                      size, false},
-                     record.high, record.low);
-        }
-        m_records.push_back(record);
+    m_records.reserve(names.m_rows.size());
+    for (const quint64 ref : names.m_rows)
+        add(ref);
+}
+
+void FileNameSort::reserve(qsizetype names, qsizetype bytes)
+{
+    m_records.reserve(std::size_t(names));
+    m_bytes.reserve(bytes);
+}
+
+void FileNameSort::append(QByteArrayView name)
+{
+    Q_ASSERT(quint64(name.size()) <= FileNameTable::LengthMask);
+    const quint64 ref = quint64(m_bytes.size()) << FileNameTable::LengthBits | quint64(name.size());
+    m_bytes.append(name);
+    add(ref);
+}
+
+void FileNameSort::add(quint64 ref)
+{
+    const QByteArrayView name(m_bytes.constData() + (ref >> FileNameTable::LengthBits),
+                              qsizetype(ref & FileNameTable::LengthMask));
+    Record record{0, 0, ref};
+    if (isAscii(name)) {
+        asciiPrefixOf(name, record.high, record.low);
+    } else {
+        // Few names are not ASCII: theirs are the only keys kept.
+        const qsizetype at = m_keys.size();
+        m_keys.append(reinterpret_cast<const char*>(&ref), sizeof ref);
+        appendKey(m_keys, name);
+        const qsizetype size = m_keys.size() - at - qsizetype(sizeof ref);
+        Q_ASSERT(quint64(size) <= FileNameTable::LengthMask);
+        record.ref = KeyFlag | quint64(at) << FileNameTable::LengthBits | quint64(size);
+        prefixOf({reinterpret_cast<const unsigned char*>(m_keys.constData()) + at + sizeof ref,
+                  size, false},
+                 record.high, record.low);
+    }
+    m_records.push_back(record);
+    if (m_firstRows <= 0)
+        return;
+    // Past the first few hundred names, nearly every name is greater than
+    // the greatest kept, and costs one comparison here.
+    const auto byOrder = [this](const Record& a, const Record& b) {
+        return less(a, b);
+    };
+    if (qsizetype(m_first.size()) < m_firstRows) {
+        m_first.push_back(record);
+        std::push_heap(m_first.begin(), m_first.end(), byOrder);
+    } else if (less(record, m_first.front())) {
+        std::pop_heap(m_first.begin(), m_first.end(), byOrder);
+        m_first.back() = record;
+        std::push_heap(m_first.begin(), m_first.end(), byOrder);
     }
 }
 
 bool FileNameSort::before(const Record& a, const Record& b) const
 {
-    if (a.high != b.high)
-        return a.high < b.high;
-    if (a.low != b.low)
-        return a.low < b.low;
     const auto nameRef = [&](const Record& record) {
         if (!(record.ref & KeyFlag))
             return record.ref;
@@ -203,7 +256,7 @@ bool FileNameSort::before(const Record& a, const Record& b) const
     };
     const auto nameOf = [&](const Record& record) {
         const quint64 ref = nameRef(record);
-        return QByteArrayView(m_names.m_bytes.constData() + (ref >> FileNameTable::LengthBits),
+        return QByteArrayView(m_bytes.constData() + (ref >> FileNameTable::LengthBits),
                               qsizetype(ref & FileNameTable::LengthMask));
     };
     const auto keyOf = [&](const Record& record) -> Key {
@@ -223,38 +276,41 @@ bool FileNameSort::before(const Record& a, const Record& b) const
 FileNameTable FileNameSort::first(qsizetype rows)
 {
     rows = std::min(rows, size());
-    const auto less = [this](const Record& a, const Record& b) {
-        return before(a, b);
+    const auto byOrder = [this](const Record& a, const Record& b) {
+        return less(a, b);
     };
+    if (rows <= m_firstRows && m_sortedRows == 0) {
+        // Picked out as the names came.
+        std::vector<Record> first = m_first;
+        std::sort(first.begin(), first.end(), byOrder);
+        return tableOf(first, rows);
+    }
     if (rows > m_sortedRows) {
         // The first rows apart from the rest, then in order: far less than
         // the whole sort.
         if (rows < size())
             std::nth_element(m_records.begin() + m_sortedRows, m_records.begin() + rows,
-                             m_records.end(), less);
-        std::sort(m_records.begin() + m_sortedRows, m_records.begin() + rows, less);
+                             m_records.end(), byOrder);
+        std::sort(m_records.begin() + m_sortedRows, m_records.begin() + rows, byOrder);
         m_sortedRows = rows;
     }
-    return rowsOf(rows);
+    return tableOf(m_records, rows);
 }
 
 FileNameTable FileNameSort::sorted()
 {
     FileNameTable table = first(size());
-    m_records = {};
-    m_keys = {};
-    m_names = {};
-    m_sortedRows = 0;
+    *this = FileNameSort();
     return table;
 }
 
-FileNameTable FileNameSort::rowsOf(qsizetype count) const
+FileNameTable FileNameSort::tableOf(const std::vector<Record>& records, qsizetype count) const
 {
     FileNameTable table;
-    table.m_bytes = m_names.m_bytes;
+    table.m_bytes = m_bytes;
     table.m_rows.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
-        const quint64 ref = m_records[std::size_t(i)].ref;
+        const quint64 ref = records[std::size_t(i)].ref;
         if (!(ref & KeyFlag)) {
             table.m_rows.push_back(ref);
         } else {

@@ -16,6 +16,8 @@
 // As QStrings, names are in FileNames' form.
 class FileNameTable {
 public:
+    FileNameTable() = default;
+
     [[nodiscard]] qsizetype size() const { return qsizetype(m_rows.size()); }
     [[nodiscard]] bool isEmpty() const { return m_rows.empty(); }
     [[nodiscard]] QByteArrayView bytes(qsizetype row) const
@@ -49,13 +51,21 @@ private:
     std::vector<quint64> m_rows; // offset into m_bytes << LengthBits | length
 };
 
-// Sorts a table in FileNameTable::compare's order on small fixed-size
+// Sorts names in FileNameTable::compare's order on small fixed-size
 // records: the first bytes of each name's folded form, lowered in place for
 // a plain-ASCII name, decide most comparisons without touching the names.
-// The first rows can be had before the rest are sorted.
+// Names may be given one by one as a directory is read; the first rows are
+// then picked out as they come, and are in order as soon as the last name is.
 class FileNameSort {
 public:
-    explicit FileNameSort(FileNameTable names);
+    // Keeps the first `firstRows` names at hand as they come.
+    explicit FileNameSort(qsizetype firstRows = 0) : m_firstRows(firstRows) {}
+    explicit FileNameSort(const FileNameTable& names);
+
+    // Makes room for about `names` names of `bytes` bytes in all.
+    void reserve(qsizetype names, qsizetype bytes);
+    // Adds a name (at most 65,535 bytes).
+    void append(QByteArrayView name);
     [[nodiscard]] qsizetype size() const { return qsizetype(m_records.size()); }
     // The first `rows` names in order, their bytes shared with the rest.
     [[nodiscard]] FileNameTable first(qsizetype rows);
@@ -68,14 +78,27 @@ private:
         quint64 low;
         quint64 ref; // the name's row; with the top bit set, its key's in m_keys
     };
+    void add(quint64 ref);
+    [[nodiscard]] bool less(const Record& a, const Record& b) const
+    {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return before(a, b);
+    }
+    // For records with one prefix.
     [[nodiscard]] bool before(const Record& a, const Record& b) const;
-    [[nodiscard]] FileNameTable rowsOf(qsizetype count) const;
+    [[nodiscard]] FileNameTable tableOf(const std::vector<Record>& records, qsizetype count) const;
 
-    FileNameTable m_names;
+    QByteArray m_bytes;
     // Keys of the names that are not plain ASCII: each the name's row (eight
     // bytes), then its folded form encoded so that bytes compare as its
     // UTF-16 units do.
     QByteArray m_keys;
     std::vector<Record> m_records;
     qsizetype m_sortedRows = 0;
+    // The least `m_firstRows` records so far, as a heap with the greatest on top.
+    qsizetype m_firstRows = 0;
+    std::vector<Record> m_first;
 };

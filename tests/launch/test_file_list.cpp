@@ -103,7 +103,7 @@ void TestFileList::linksListAsTheirTargets()
     QVERIFY(QFile::link(env.root() + "/nowhere.deg", dir + "/broken.deg"));
     DirectoryScan scan(dir, FileNamePatterns("*.deg"));
     QVERIFY(scan.read(100));
-    QCOMPARE(scan.takeNames().toStringList(), QStringList{"link.deg"});
+    QCOMPARE(scan.takeNames().sorted().toStringList(), QStringList{"link.deg"});
 }
 
 void TestFileList::longDirectoryIsReadOffTheWindowThread()
@@ -353,7 +353,8 @@ void TestFileList::showsTheFirstScreenfulFirst()
     QCOMPARE(texts(files).first(firstShown.size()), firstShown);
     QCOMPARE(files.fileName(), QStringLiteral("f00120.deg"));
     QCOMPARE(files.currentIndex().row(), 120);
-    QCOMPARE(topName(files), QStringLiteral("f00100.deg"));
+    // The view lays the new rows out when it next can.
+    QTRY_COMPARE(topName(files), QStringLiteral("f00100.deg"));
     QCOMPARE(listed.count(), 1);
 }
 
@@ -394,7 +395,7 @@ void TestFileList::keepsItsPlaceWhenALongListChanges()
     QTRY_VERIFY(!files.isReading());
     QCOMPARE(resets.count(), 0);
     QCOMPARE(files.fileName(), QStringLiteral("f02000.deg"));
-    QCOMPARE(topName(files), QStringLiteral("f01500.deg"));
+    QTRY_COMPARE(topName(files), QStringLiteral("f01500.deg"));
 }
 
 QTEST_MAIN(TestFileList)

@@ -147,16 +147,22 @@ void TestDirectoryScan::firstRowsAndFind()
     for (const QString& name : std::as_const(names))
         table.append(FileNames::toBytes(name));
 
-    FileNameSort sort(table);
     const qsizetype size = names.size();
     for (const qsizetype rows : {qsizetype(0), qsizetype(1), size / 3, size / 2, size - 1}) {
         if (rows < 0)
             continue;
+        // Picked out of the sorted records, and as the names came.
+        FileNameSort sort(table);
         QCOMPARE(sort.first(rows).toStringList(), expected.first(rows));
+        FileNameSort asTheyCome(rows);
+        for (qsizetype row = 0; row < table.size(); ++row)
+            asTheyCome.append(table.bytes(row));
+        QCOMPARE(asTheyCome.first(rows).toStringList(), expected.first(rows));
+        QCOMPARE(asTheyCome.sorted().toStringList(), expected);
+        QCOMPARE(sort.sorted().toStringList(), expected);
     }
-    const FileNameTable sorted = sort.sorted();
+    const FileNameTable sorted = FileNameSort(table).sorted();
     QCOMPARE(sorted.toStringList(), expected);
-    // The first rows share the names' bytes, and are what they were.
     QCOMPARE(FileNameSort(table).first(size + 1).toStringList(), expected);
 
     for (qsizetype row = 0; row < sorted.size(); ++row)
