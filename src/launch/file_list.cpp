@@ -22,6 +22,9 @@ constexpr int EntriesReadAtOnce = 2048;
 constexpr int EntriesPerStep = 4096;
 // Past this many separate edits one reset of the model costs the window less.
 constexpr std::size_t MostEdits = 64;
+// Rows the view lays out between two turns of the event loop: a few
+// milliseconds' work.
+constexpr int RowsLaidOutAtOnce = 50000;
 // Names sorted and shown before the rest of a long directory: more rows
 // than the tallest view shows.
 constexpr qsizetype FirstScreenful = 512;
@@ -198,10 +201,13 @@ FileList::FileList(QWidget* parent) : QListView(parent), m_model(new FileNameMod
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows of one size lay 100,000 names out in a few milliseconds, in one
-    // pass that keeps the scroll position when rows come and go.
+    // Rows of one size lay 100,000 names out in a few milliseconds. A
+    // million would keep the window waiting, so they are laid out a batch
+    // at a time; meanwhile the view keeps its scroll range and what it
+    // shows, and takes the new layout once it is complete.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::SinglePass);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(RowsLaidOutAtOnce);
     m_pool.setMaxThreadCount(1);
     connect(&m_watch, &DirectoryWatch::changed, this, &FileList::directoryChanged);
     connect(&m_watch, &DirectoryWatch::gone, this, [this] {
@@ -260,10 +266,10 @@ void FileList::read(Read kind)
         m_model->setNames(std::make_shared<const FileNameTable>());
     Names shown = m_model->names();
     auto scan = std::make_shared<DirectoryScan>(QDir::fromNativeSeparators(m_path),
-                                                FileNamePatterns(m_pattern));
+                                                FileNamePatterns(m_pattern),
+                                                kind == Read::Anew ? FirstScreenful : 0);
     if (kind != Read::Changed && scan->read(EntriesReadAtOnce)) {
-        auto names =
-            std::make_shared<const FileNameTable>(FileNameSort(scan->takeNames()).sorted());
+        auto names = std::make_shared<const FileNameTable>(scan->takeNames().sorted());
         std::optional<NameEdits> edits;
         if (kind == Read::Again)
             edits = editsBetween(*shown, *names);
@@ -289,7 +295,7 @@ void FileList::read(Read kind)
         }
         if (!wanted())
             return;
-        FileNameSort sort(scan->takeNames());
+        FileNameSort sort = scan->takeNames();
         // An empty list shows its first screenful while the rest is sorted.
         if (kind == Read::Anew && sort.size() > FirstScreenful)
             deliver({std::make_shared<const FileNameTable>(sort.first(FirstScreenful)),
@@ -372,6 +378,59 @@ int FileList::count() const
 QString FileList::name(int row) const
 {
     return m_model->name(row);
+}
+
+void FileList::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && !rectForIndex(index).isValid()) {
+        m_pendingScroll = index;
+        m_pendingHint = hint;
+        return;
+    }
+    m_pendingScroll = QPersistentModelIndex();
+    QListView::scrollTo(index, hint);
+}
+
+void FileList::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    layoutProgressed();
+}
+
+void FileList::updateGeometries()
+{
+    // Part of the rows laid out would give the scroll bar a shorter range
+    // and move what the view shows; it waits for the rest.
+    if (!laidOut()) {
+        viewport()->setUpdatesEnabled(false);
+        return;
+    }
+    QListView::updateGeometries();
+}
+
+void FileList::timerEvent(QTimerEvent* event)
+{
+    QListView::timerEvent(event);
+    layoutProgressed();
+}
+
+bool FileList::laidOut() const
+{
+    // A row the view has not laid out yet has no place.
+    const int rows = count();
+    return rows == 0 || rectForIndex(m_model->index(rows - 1, 0)).isValid();
+}
+
+void FileList::layoutProgressed()
+{
+    if (viewport()->updatesEnabled() && !m_pendingScroll.isValid())
+        return;
+    if (!laidOut())
+        return;
+    // The view took the complete layout's scroll range as it finished.
+    viewport()->setUpdatesEnabled(true);
+    if (m_pendingScroll.isValid())
+        QListView::scrollTo(std::exchange(m_pendingScroll, QPersistentModelIndex()), m_pendingHint);
 }
 
 void FileList::setCurrentRow(int row)

@@ -46,6 +46,14 @@ public:
     // Whether a listing is still being read (or sorted past its first screenful).
     [[nodiscard]] bool isReading() const { return m_reading; }
 
+    // A row not laid out yet is scrolled to once it is.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void doItemsLayout() override;
+    void updateGeometries() override;
+    void timerEvent(QTimerEvent* event) override;
+
 signals:
     // A listing is complete and shown.
     void listed();
@@ -64,6 +72,8 @@ private:
     void directoryChanged();
     void showListing(quint64 generation, Listing listing);
     void select(int row, bool scroll);
+    [[nodiscard]] bool laidOut() const;
+    void layoutProgressed();
 
     FileNameModel* m_model = nullptr;
     QString m_path;
@@ -76,6 +86,9 @@ private:
     // Each read has a number; a read that is no longer the latest stops and
     // its names are dropped.
     std::atomic<quint64> m_generation{0};
+    // Where to scroll once the rows are laid out.
+    QPersistentModelIndex m_pendingScroll;
+    ScrollHint m_pendingHint = EnsureVisible;
     QThreadPool m_pool;
     DirectoryWatch m_watch;
 };
