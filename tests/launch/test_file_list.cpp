@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,6 +61,7 @@ private slots:
     void keepsItsPlaceWhenFilesCome();
     void showsTheFirstScreenfulFirst();
     void keepsItsPlaceWhenALongListChanges();
+    void keepsItsPlaceWhileLaidOutInBatches();
 };
 
 void TestFileList::patterns_data()
@@ -396,6 +398,39 @@ void TestFileList::keepsItsPlaceWhenALongListChanges()
     QCOMPARE(resets.count(), 0);
     QCOMPARE(files.fileName(), QStringLiteral("f02000.deg"));
     QTRY_COMPARE(topName(files), QStringLiteral("f01500.deg"));
+}
+
+// A list longer than the view lays out at once (a million names; here a
+// few thousand, in batches made small) keeps its place while it is laid
+// out again: the scroll bar never takes the range of part of the rows.
+void TestFileList::keepsItsPlaceWhileLaidOutInBatches()
+{
+    TestEnvironment env;
+    const QString dir = longDirectory(env, "long", 3000);
+    FileList files;
+    files.setBatchSize(400);
+    files.resize(300, 200);
+    files.show();
+    files.setPattern("*.deg");
+    QSignalSpy listed(&files, &FileList::listed);
+    files.setPath(dir);
+    QVERIFY(listed.wait(10000));
+    // Asked for before the rows are laid out, the scroll comes when they are.
+    files.scrollTo(files.model()->index(2500, 0), QAbstractItemView::PositionAtTop);
+    QTRY_COMPARE(topName(files), QStringLiteral("f02500.deg"));
+    files.setCurrentRow(2501);
+    QCOMPARE(files.fileName(), QStringLiteral("f02501.deg"));
+    QCOMPARE(topName(files), QStringLiteral("f02500.deg"));
+
+    int lowest = files.verticalScrollBar()->value();
+    connect(files.verticalScrollBar(), &QScrollBar::valueChanged, &files,
+            [&](int value) { lowest = std::min(lowest, value); });
+    env.writeFile("long/a.deg");
+    QTRY_COMPARE(files.count(), 3001);
+    QTRY_COMPARE(topName(files), QStringLiteral("f02500.deg"));
+    QVERIFY2(lowest >= 2500, qPrintable(QString::number(lowest)));
+    QCOMPARE(files.fileName(), QStringLiteral("f02501.deg"));
+    QVERIFY(files.viewport()->updatesEnabled());
 }
 
 QTEST_MAIN(TestFileList)
