@@ -138,7 +138,12 @@ struct Memory {
         std::ofstream("/proc/self/clear_refs") << "5";
         baseKb = statusKb("VmRSS:");
     }
-    [[nodiscard]] double heldMb() const { return double(statusKb("VmRSS:") - baseKb) / 1024; }
+    // What is still in use: memory freed but kept by malloc does not count.
+    [[nodiscard]] double heldMb() const
+    {
+        malloc_trim(0);
+        return double(statusKb("VmRSS:") - baseKb) / 1024;
+    }
     [[nodiscard]] double peakMb() const { return double(statusKb("VmHWM:") - baseKb) / 1024; }
 };
 
@@ -243,6 +248,7 @@ int main(int argc, char* argv[])
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("%4s %9s %9s %9s %9s %9s %13s %13s %13s\n", "run", "floor ms", "read ms",
                 "first ms", "idle ms", "wait ms", "floor MB", "read MB", "list MB");
+    std::printf("%60s(held/peak)\n", "");
     Figures figures;
     for (int run = -1; run < runs; ++run) { // run -1 warms the caches
         Memory memory;
@@ -257,8 +263,8 @@ int main(int argc, char* argv[])
             floorMs = double(timer.nsecsElapsed()) / 1e6;
             if (sorted.size() != std::size_t(matching + others + 2))
                 std::printf("the floor read %zu names\n", sorted.size());
-            figures.floorHeld.push_back(memory.heldMb());
             figures.floorPeak.push_back(memory.peakMb());
+            figures.floorHeld.push_back(memory.heldMb());
         }
 
         memory.start();
@@ -266,8 +272,8 @@ int main(int argc, char* argv[])
         {
             const NameBuffer buffer = readNames(dirBytes);
             figures.read.push_back(double(timer.nsecsElapsed()) / 1e6);
-            figures.readHeld.push_back(memory.heldMb());
             figures.readPeak.push_back(memory.peakMb());
+            figures.readHeld.push_back(memory.heldMb());
         }
         figures.floor.push_back(floorMs);
 
@@ -300,8 +306,8 @@ int main(int argc, char* argv[])
         figures.first.push_back(double(firstShown - start) / 1e6);
         figures.complete.push_back(double(std::max(listed, app.listBusyUntil) - start) / 1e6);
         figures.wait.push_back(double(longestWait) / 1e6);
-        figures.listHeld.push_back(memory.heldMb());
         figures.listPeak.push_back(memory.peakMb());
+        figures.listHeld.push_back(memory.heldMb());
         if (run < 0) {
             for (std::vector<double>* figure :
                  {&figures.floor, &figures.read, &figures.first, &figures.complete, &figures.wait,
