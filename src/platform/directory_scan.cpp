@@ -17,7 +17,7 @@ DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns, qsi
     // address space only.
     struct stat info {};
     if (m_dir && ::fstat(::dirfd(m_dir), &info) == 0 && info.st_size > 0) {
-        const auto size = std::min<qsizetype>(info.st_size, qsizetype(1) << 28);
+        const auto size = std::min<qsizetype>(info.st_size, qsizetype(1) << 26);
         m_names.reserve(size / 16, size);
     }
 }

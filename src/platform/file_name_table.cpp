@@ -134,27 +134,6 @@ QStringList FileNameTable::toStringList() const
     return names;
 }
 
-void FileNameTable::append(QByteArrayView name)
-{
-    Q_ASSERT(quint64(name.size()) <= LengthMask);
-    m_rows.push_back(quint64(m_bytes.size()) << LengthBits | quint64(name.size()));
-    m_bytes.append(name);
-}
-
-void FileNameTable::squeeze()
-{
-    m_bytes.squeeze();
-    m_rows.shrink_to_fit();
-}
-
-FileNameTable FileNameTable::first(qsizetype rows) const
-{
-    FileNameTable table;
-    table.m_bytes = m_bytes;
-    table.m_rows.assign(m_rows.begin(), m_rows.begin() + std::min(rows, size()));
-    return table;
-}
-
 qsizetype FileNameTable::find(QByteArrayView name) const
 {
     qsizetype low = 0;
@@ -183,13 +162,6 @@ int FileNameTable::compare(QByteArrayView a, QByteArrayView b)
     };
     const int byKey = compareFrom(keyOf(a, asciiA, keyA), keyOf(b, asciiB, keyB), 0);
     return byKey != 0 ? byKey : compareExactly(a, b, asciiA && asciiB);
-}
-
-FileNameSort::FileNameSort(const FileNameTable& names) : m_bytes(names.m_bytes)
-{
-    m_records.reserve(names.m_rows.size());
-    for (const quint64 ref : names.m_rows)
-        add(ref);
 }
 
 void FileNameSort::reserve(qsizetype names, qsizetype bytes)

@@ -28,12 +28,6 @@ public:
     [[nodiscard]] QString name(qsizetype row) const;
     [[nodiscard]] QStringList toStringList() const;
 
-    // Adds a name (at most 65,535 bytes) as the last row.
-    void append(QByteArrayView name);
-    // Gives back the room kept for more names.
-    void squeeze();
-    // The first `rows` rows, sharing this table's bytes.
-    [[nodiscard]] FileNameTable first(qsizetype rows) const;
     // In a table sorted as FileNameSort sorts: the row of `name`, or -1.
     [[nodiscard]] qsizetype find(QByteArrayView name) const;
 
@@ -60,7 +54,6 @@ class FileNameSort {
 public:
     // Keeps the first `firstRows` names at hand as they come.
     explicit FileNameSort(qsizetype firstRows = 0) : m_firstRows(firstRows) {}
-    explicit FileNameSort(const FileNameTable& names);
 
     // Makes room for about `names` names of `bytes` bytes in all.
     void reserve(qsizetype names, qsizetype bytes);

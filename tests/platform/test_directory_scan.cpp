@@ -143,28 +143,28 @@ void TestDirectoryScan::firstRowsAndFind()
     QFETCH(QStringList, names);
     QStringList expected = names;
     std::sort(expected.begin(), expected.end(), referenceBefore);
-    FileNameTable table;
-    for (const QString& name : std::as_const(names))
-        table.append(FileNames::toBytes(name));
+    const auto sortOf = [&](qsizetype firstRows) {
+        FileNameSort sort(firstRows);
+        for (const QString& name : std::as_const(names))
+            sort.append(FileNames::toBytes(name));
+        return sort;
+    };
 
     const qsizetype size = names.size();
     for (const qsizetype rows : {qsizetype(0), qsizetype(1), size / 3, size / 2, size - 1}) {
         if (rows < 0)
             continue;
-        // Picked out of the sorted records, and as the names came.
-        FileNameSort sort(table);
-        QCOMPARE(sort.first(rows).toStringList(), expected.first(rows));
-        FileNameSort asTheyCome(rows);
-        for (qsizetype row = 0; row < table.size(); ++row)
-            asTheyCome.append(table.bytes(row));
+        // Picked out as the names came, or apart from the rest afterwards.
+        FileNameSort asTheyCome = sortOf(rows);
         QCOMPARE(asTheyCome.first(rows).toStringList(), expected.first(rows));
         QCOMPARE(asTheyCome.sorted().toStringList(), expected);
-        QCOMPARE(sort.sorted().toStringList(), expected);
+        FileNameSort afterwards = sortOf(0);
+        QCOMPARE(afterwards.first(rows).toStringList(), expected.first(rows));
+        QCOMPARE(afterwards.sorted().toStringList(), expected);
     }
-    const FileNameTable sorted = FileNameSort(table).sorted();
-    QCOMPARE(sorted.toStringList(), expected);
-    QCOMPARE(FileNameSort(table).first(size + 1).toStringList(), expected);
+    QCOMPARE(sortOf(0).first(size + 1).toStringList(), expected);
 
+    const FileNameTable sorted = sortOf(0).sorted();
     for (qsizetype row = 0; row < sorted.size(); ++row)
         QCOMPARE(sorted.find(FileNames::toBytes(expected.at(row))), row);
     for (const char* missing : {"", "!", "~~~~", "zzzzzzzzzzzzzzzzzzzz", "abcdefghijklmnop~"}) {
