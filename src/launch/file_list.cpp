@@ -356,6 +356,8 @@ void FileList::showListing(quint64 generation, Listing listing)
         else
             scrollToTop();
     }
+    // The names shown before are two blocks of memory, let go at once.
+    old.reset();
     m_firstShown = false;
     emit listed();
     if (m_changedSince)

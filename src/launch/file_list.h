@@ -13,10 +13,10 @@ class FileNameModel;
 // The data files of one directory: the plain, non-hidden files whose names
 // match any pattern of a ";"-separated list, without regard to case, sorted
 // without regard to case. A short directory is read at once; a long one is
-// read on a worker thread, so the window never waits on it: a long
-// directory listed anew shows its first screenful in order as soon as it
-// is read, and the rest when sorted. The list follows its directory: files created, removed or
-// renamed there are shown after a re-read on the worker, which keeps the
+// read on a worker thread, so the window never waits on it: listed anew,
+// it shows its first screenful in order as soon as it is read, and the
+// rest when sorted. The list follows its directory: files created, removed
+// or renamed there are shown after a re-read on the worker, which keeps the
 // highlighted file and the scroll position. Paths and names are in
 // FileNames' form: a name that is not UTF-8 keeps its bytes and shows with
 // replacement characters.
