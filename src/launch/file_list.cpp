@@ -24,7 +24,7 @@ constexpr int EntriesPerStep = 4096;
 constexpr std::size_t MostEdits = 64;
 // Rows the view lays out between two turns of the event loop: a few
 // milliseconds' work.
-constexpr int RowsLaidOutAtOnce = 50000;
+constexpr int RowsLaidOutAtOnce = 25000;
 // Names sorted and shown before the rest of a long directory: more rows
 // than the tallest view shows.
 constexpr qsizetype FirstScreenful = 512;
