@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // bench_file_list [matching] [others] [runs]
 // The file list of a directory holding `matching` data files and `others`
-// other files (100,000 each by default), against QDir::entryList of the same
-// directory with the same patterns, and against the floor: the directory's
-// names read into one buffer and byte-sorted. Alternately in one run. Prints
-// the median times, their ratios, and the longest time the event loop was
-// kept waiting while the list read the directory.
+// other files (100,000 each by default), against the floor (every name of
+// the same directory read into one buffer and byte-sorted) and against the
+// directory read alone (the names into one buffer, no sort), alternately in
+// one run. Prints, per run and as medians: those two, the time until the
+// list has painted its first screenful (checked to be in order), the time
+// until the window is idle with the list complete, the longest time the
+// event loop was kept waiting, and the memory each took: what it holds when
+// done and its peak (VmRSS and VmHWM, the peak reset before each).
+//
+// Offscreen unless a display is set.
 #include "launch/file_list.h"
 
 #include <QApplication>
@@ -20,11 +25,72 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// Times each event the event loop delivers (not those sent from inside a
+// handler, which are part of it), and notes when the list last handled one.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    QWidget* list = nullptr;
+    QObject* model = nullptr;
+    bool timing = false;
+    qint64 longestNs = 0;
+    QEvent::Type longestType = QEvent::None;
+    QByteArray longestReceiver;
+    QElapsedTimer clock;
+    qint64 listBusyUntil = 0; // on `clock`
+    // Called after each paint of the list's viewport.
+    std::function<void()> painted;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing)
+            return QApplication::notify(receiver, event);
+        // The receiver may be gone once the event is handled.
+        const QEvent::Type type = event->type();
+        const bool outer = m_depth == 0;
+        const bool ofTheList = isTheList(receiver);
+        const bool paint =
+            type == QEvent::Paint && list && receiver == static_cast<QListView*>(list)->viewport();
+        const char* className = receiver->metaObject()->className();
+        ++m_depth;
+        QElapsedTimer one;
+        one.start();
+        const bool handled = QApplication::notify(receiver, event);
+        const qint64 ns = one.nsecsElapsed();
+        --m_depth;
+        if (outer && ns > longestNs) {
+            longestNs = ns;
+            longestType = type;
+            longestReceiver = className;
+        }
+        if (ofTheList)
+            listBusyUntil = clock.nsecsElapsed();
+        if (paint && painted)
+            painted();
+        return handled;
+    }
+
+private:
+    bool isTheList(QObject* receiver) const
+    {
+        if (!list)
+            return false;
+        if (receiver == model || receiver == list)
+            return true;
+        const auto* widget = qobject_cast<QWidget*>(receiver);
+        return widget && list->isAncestorOf(widget);
+    }
+    int m_depth = 0;
+};
 
 double median(std::vector<double> values)
 {
@@ -32,41 +98,96 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+const char* const DataSuffixes[] = {"deg", "prn", "eps"};
+
+QString dataName(int i)
+{
+    return QStringLiteral("data%1.%2")
+        .arg(i, 6, 10, QLatin1Char('0'))
+        .arg(QLatin1String(DataSuffixes[i % 3]));
+}
+
 void makeFiles(const QString& dir, int matching, int others)
 {
-    static const char* const dataSuffixes[] = {"deg", "prn", "eps"};
-    for (int i = 0; i < matching; ++i) {
-        QFile(QStringLiteral("%1/data%2.%3")
-                  .arg(dir)
-                  .arg(i, 6, 10, QLatin1Char('0'))
-                  .arg(QLatin1String(dataSuffixes[i % 3])))
-            .open(QIODevice::WriteOnly);
-    }
+    for (int i = 0; i < matching; ++i)
+        QFile(dir + QLatin1Char('/') + dataName(i)).open(QIODevice::WriteOnly);
     for (int i = 0; i < others; ++i)
         QFile(QStringLiteral("%1/other%2.txt").arg(dir).arg(i, 6, 10, QLatin1Char('0')))
             .open(QIODevice::WriteOnly);
 }
 
-// The least any listing does: every name read into one buffer, then a
-// plain byte sort. Returns the number of names.
-std::size_t floorListing(const QByteArray& dir)
+// Kilobytes of one field ("VmRSS:", "VmHWM:") of /proc/self/status.
+long statusKb(const std::string& field)
 {
-    std::string buffer;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + field.size());
+    }
+    return 0;
+}
+
+// What a piece of work costs in memory: resident when it is done, and at its peak.
+struct Memory {
+    long baseKb = 0;
+    void start()
+    {
+        malloc_trim(0);
+        // Resets VmHWM to the resident size now.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        baseKb = statusKb("VmRSS:");
+    }
+    // What is still in use: memory freed but kept by malloc does not count.
+    [[nodiscard]] double heldMb() const
+    {
+        malloc_trim(0);
+        return double(statusKb("VmRSS:") - baseKb) / 1024;
+    }
+    [[nodiscard]] double peakMb() const { return double(statusKb("VmHWM:") - baseKb) / 1024; }
+};
+
+// Every name of `dir` read into one buffer, as spans of it.
+struct NameBuffer {
+    std::string bytes;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
+};
+
+NameBuffer readNames(const QByteArray& dir)
+{
+    NameBuffer names;
     DIR* handle = ::opendir(dir.constData());
     while (const dirent* entry = ::readdir(handle)) {
         const std::size_t length = std::strlen(entry->d_name);
-        spans.emplace_back(buffer.size(), length);
-        buffer.append(entry->d_name, length);
+        names.spans.emplace_back(names.bytes.size(), length);
+        names.bytes.append(entry->d_name, length);
     }
     ::closedir(handle);
-    std::vector<std::string_view> names;
-    names.reserve(spans.size());
-    for (const auto& [offset, length] : spans)
-        names.emplace_back(buffer.data() + offset, length);
-    std::sort(names.begin(), names.end());
-    return names.size();
+    return names;
 }
+
+// The least any listing does: the names read, then a plain byte sort.
+std::vector<std::string_view> sortNames(const NameBuffer& buffer)
+{
+    std::vector<std::string_view> names;
+    names.reserve(buffer.spans.size());
+    for (const auto& [offset, length] : buffer.spans)
+        names.emplace_back(buffer.bytes.data() + offset, length);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Figures {
+    std::vector<double> floor, read, first, complete, wait;
+    std::vector<double> floorHeld, floorPeak, readHeld, readPeak, listHeld, listPeak;
+};
 
 } // namespace
 
@@ -74,13 +195,10 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const int matching = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int others = argc > 2 ? std::atoi(argv[2]) : 100000;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
-    const QString pattern = QStringLiteral("*.deg;*.prn;*.eps");
-    const QStringList filters{QStringLiteral("*.deg"), QStringLiteral("*.prn"),
-                              QStringLiteral("*.eps")};
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
 
     QTemporaryDir temp;
     const QString dir = temp.path() + QStringLiteral("/long");
@@ -89,15 +207,18 @@ int main(int argc, char* argv[])
     QDir().mkpath(empty);
     std::printf("creating %d + %d files...\n", matching, others);
     makeFiles(dir, matching, others);
+    const QByteArray dirBytes = QFile::encodeName(dir);
 
     FileList list;
     list.resize(300, 400);
     list.show();
-    list.setPattern(pattern);
+    list.setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
+    app.list = &list;
+    app.model = list.model();
+    app.clock.start();
+    QElapsedTimer& clock = app.clock;
 
     // The event loop's longest wait, seen by a timer that should fire every millisecond.
-    QElapsedTimer clock;
-    clock.start();
     qint64 lastTick = 0;
     qint64 longestWait = 0;
     bool watching = false;
@@ -112,62 +233,113 @@ int main(int argc, char* argv[])
     });
     ticker.start();
 
-    std::vector<double> floor;
-    std::vector<double> bare;
-    std::vector<double> listed;
-    qint64 worstWait = 0;
+    // The first paint that shows names; whether they were the first names in order.
+    qint64 firstShown = -1;
+    bool firstInOrder = false;
+    app.painted = [&] {
+        if (firstShown >= 0 || list.count() == 0)
+            return;
+        firstShown = clock.nsecsElapsed();
+        firstInOrder = true;
+        for (int row = 0; row < std::min(list.count(), 50); ++row)
+            firstInOrder = firstInOrder && list.name(row) == dataName(row);
+    };
+
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::printf("%4s %9s %9s %9s %9s %9s %13s %13s %13s\n", "run", "floor ms", "read ms",
+                "first ms", "idle ms", "wait ms", "floor MB", "read MB", "list MB");
+    std::printf("%60s(held/peak)\n", "");
+    Figures figures;
     for (int run = -1; run < runs; ++run) { // run -1 warms the caches
+        Memory memory;
         QElapsedTimer timer;
+
+        memory.start();
         timer.start();
-        floorListing(QFile::encodeName(dir));
-        const double floorMs = double(timer.nsecsElapsed()) / 1e6;
+        double floorMs = 0;
+        {
+            const NameBuffer buffer = readNames(dirBytes);
+            const std::vector<std::string_view> sorted = sortNames(buffer);
+            floorMs = double(timer.nsecsElapsed()) / 1e6;
+            if (sorted.size() != std::size_t(matching + others + 2))
+                std::printf("the floor read %zu names\n", sorted.size());
+            figures.floorPeak.push_back(memory.peakMb());
+            figures.floorHeld.push_back(memory.heldMb());
+        }
+
+        memory.start();
         timer.restart();
-        const QStringList names =
-            QDir(dir).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
-        const double bareMs = double(timer.nsecsElapsed()) / 1e6;
-        if (names.size() != matching)
-            std::printf("entryList found %d\n", int(names.size()));
+        {
+            const NameBuffer buffer = readNames(dirBytes);
+            figures.read.push_back(double(timer.nsecsElapsed()) / 1e6);
+            figures.readPeak.push_back(memory.peakMb());
+            figures.readHeld.push_back(memory.heldMb());
+        }
+        figures.floor.push_back(floorMs);
 
         list.setPath(empty);
-        QEventLoop settle;
-        QTimer::singleShot(50, &settle, &QEventLoop::quit);
-        settle.exec();
-
+        idle(300); // the last run's names are let go
+        memory.start();
         QEventLoop done;
-        QObject::connect(&list, &FileList::listed, &done, &QEventLoop::quit);
+        const auto connection =
+            QObject::connect(&list, &FileList::listed, &done, &QEventLoop::quit);
         lastTick = clock.nsecsElapsed();
         longestWait = 0;
+        app.longestNs = 0;
+        firstShown = -1;
         watching = true;
-        timer.restart();
+        app.timing = true;
+        const qint64 start = clock.nsecsElapsed();
         list.setPath(dir);
         if (list.isReading())
             done.exec();
-        const double listMs = double(timer.nsecsElapsed()) / 1e6;
-        // The view lays the rows out after they arrive; keep watching it.
-        QEventLoop layout;
-        QTimer::singleShot(300, &layout, &QEventLoop::quit);
-        layout.exec();
+        const qint64 listed = clock.nsecsElapsed();
+        // The view lays the rows out and paints them after they arrive; keep watching it.
+        idle(400);
         watching = false;
-        QObject::disconnect(&list, &FileList::listed, &done, &QEventLoop::quit);
+        app.timing = false;
+        QObject::disconnect(connection);
         if (list.count() != matching)
             std::printf("file list found %d\n", list.count());
-        if (run < 0)
+        if (!firstInOrder)
+            std::printf("the first names shown were not the first in order\n");
+        figures.first.push_back(double(firstShown - start) / 1e6);
+        figures.complete.push_back(double(std::max(listed, app.listBusyUntil) - start) / 1e6);
+        figures.wait.push_back(double(longestWait) / 1e6);
+        figures.listPeak.push_back(memory.peakMb());
+        figures.listHeld.push_back(memory.heldMb());
+        if (run < 0) {
+            for (std::vector<double>* figure :
+                 {&figures.floor, &figures.read, &figures.first, &figures.complete, &figures.wait,
+                  &figures.floorHeld, &figures.floorPeak, &figures.readHeld, &figures.readPeak,
+                  &figures.listHeld, &figures.listPeak})
+                figure->clear();
             continue;
-        floor.push_back(floorMs);
-        bare.push_back(bareMs);
-        listed.push_back(listMs);
-        worstWait = std::max(worstWait, longestWait);
-        std::printf("run %d: floor %.1f ms, entryList %.1f ms, file list %.1f ms, longest wait "
-                    "%.1f ms\n",
-                    run, floorMs, bareMs, listMs, double(longestWait) / 1e6);
+        }
+        std::printf("%4d %9.1f %9.1f %9.1f %9.1f %9.1f %6.1f/%-6.1f %6.1f/%-6.1f %6.1f/%-6.1f"
+                    "  (longest event %.1f ms: %d to %s)\n",
+                    run + 1, figures.floor.back(), figures.read.back(), figures.first.back(),
+                    figures.complete.back(), figures.wait.back(), figures.floorHeld.back(),
+                    figures.floorPeak.back(), figures.readHeld.back(), figures.readPeak.back(),
+                    figures.listHeld.back(), figures.listPeak.back(), double(app.longestNs) / 1e6,
+                    int(app.longestType), app.longestReceiver.constData());
     }
-    const double floorMedian = median(floor);
-    const double bareMedian = median(bare);
-    const double listMedian = median(listed);
-    std::printf("median: floor %.1f ms, entryList %.1f ms, file list %.1f ms\n", floorMedian,
-                bareMedian, listMedian);
-    std::printf("file list / floor %.2f (target <= 1.5), file list / entryList %.2f\n",
-                listMedian / floorMedian, listMedian / bareMedian);
-    std::printf("longest event-loop wait: %.1f ms (target <= 16)\n", double(worstWait) / 1e6);
+    const double floor = median(figures.floor);
+    const double read = median(figures.read);
+    const double first = median(figures.first);
+    const double complete = median(figures.complete);
+    std::printf("median: floor %.1f ms, directory read alone %.1f ms, first screenful shown "
+                "%.1f ms, list complete and idle %.1f ms\n",
+                floor, read, first, complete);
+    std::printf("list complete / floor %.2f (target <= 1.5)\n", complete / floor);
+    std::printf("first screenful / directory read alone %.2f (target <= 1.2)\n", first / read);
+    std::printf("longest event-loop wait: %.1f ms (target <= 16)\n",
+                *std::max_element(figures.wait.begin(), figures.wait.end()));
+    std::printf("memory held / peak, MB (medians): floor %.1f / %.1f, directory read alone "
+                "%.1f / %.1f, file list %.1f / %.1f\n",
+                median(figures.floorHeld), median(figures.floorPeak), median(figures.readHeld),
+                median(figures.readPeak), median(figures.listHeld), median(figures.listPeak));
+    std::printf("process: VmRSS %ld kB, VmHWM since the last reset %ld kB\n", statusKb("VmRSS:"),
+                statusKb("VmHWM:"));
     return 0;
 }

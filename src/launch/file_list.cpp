@@ -22,12 +22,21 @@ constexpr int EntriesReadAtOnce = 2048;
 constexpr int EntriesPerStep = 4096;
 // Past this many separate edits one reset of the model costs the window less.
 constexpr std::size_t MostEdits = 64;
+// Rows the view lays out between two turns of the event loop: a few
+// milliseconds' work.
+constexpr int RowsLaidOutAtOnce = 25000;
+// Names sorted and shown before the rest of a long directory: more rows
+// than the tallest view shows.
+constexpr qsizetype FirstScreenful = 512;
 
-// Rows `removed` from `row` go, then `inserted` come in at `row`.
+using Names = std::shared_ptr<const FileNameTable>;
+
+// Rows `removed` from `row` go, then `inserted` rows of the new names come
+// in at `row`.
 struct NameEdit {
     int row = 0;
     int removed = 0;
-    QStringList inserted;
+    int inserted = 0;
 };
 using NameEdits = std::vector<NameEdit>;
 
@@ -35,32 +44,32 @@ using NameEdits = std::vector<NameEdit>;
 // names `to`; none when a reset is cheaper. Walking both side by side, a
 // mismatch is a name that has gone (it sorts first) or one that has come.
 // Only mismatches are ordered, so one file added to a long directory costs
-// one pass of plain comparisons.
-std::optional<NameEdits> editsBetween(const QStringList& from, const QStringList& to)
+// one pass of byte comparisons.
+std::optional<NameEdits> editsBetween(const FileNameTable& from, const FileNameTable& to)
 {
     NameEdits edits;
     bool open = false;
     const auto edit = [&](qsizetype row) -> NameEdit& {
         if (!open)
-            edits.push_back({int(row), 0, {}});
+            edits.push_back({int(row), 0, 0});
         open = true;
         return edits.back();
     };
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < from.size() || j < to.size()) {
-        if (i < from.size() && j < to.size() && from.at(i) == to.at(j)) {
+        if (i < from.size() && j < to.size() && from.bytes(i) == to.bytes(j)) {
             ++i;
             ++j;
             open = false;
             continue;
         }
         if (j == to.size() ||
-            (i < from.size() && DirectoryScan::sortsBefore(from.at(i), to.at(j)))) {
+            (i < from.size() && FileNameTable::compare(from.bytes(i), to.bytes(j)) < 0)) {
             ++edit(j).removed;
             ++i;
         } else {
-            edit(j).inserted << to.at(j);
+            ++edit(j).inserted;
             ++j;
         }
         if (edits.size() > MostEdits)
@@ -77,7 +86,7 @@ bool goes(const NameEdits& edits, int row)
             return false;
         if (row < edit.row + edit.removed)
             return true;
-        row += int(edit.inserted.size()) - edit.removed;
+        row += edit.inserted - edit.removed;
     }
     return false;
 }
@@ -85,58 +94,106 @@ bool goes(const NameEdits& edits, int row)
 } // namespace
 
 struct FileList::Listing {
-    QStringList names;
+    Names names;
     // How the names shown become `names`; none: reset the list to them.
     std::optional<NameEdits> edits;
+    // Only the first names of a long directory, in order; the rest follow.
+    bool first = false;
 };
 
+// The names shown, as a sorted table. A QString is made only for a row that
+// is asked for, so a million names cost the window nothing until shown.
 class FileNameModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_names.size());
+        return parent.isValid() ? 0 : m_count;
     }
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_names.size())
+        if (!index.isValid() || index.row() >= m_count)
             return {};
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return FileNames::shown(m_names.at(index.row()));
+            return FileNames::shown(name(index.row()));
         return {};
     }
-    [[nodiscard]] const QStringList& names() const { return m_names; }
-    [[nodiscard]] QString name(int row) const { return m_names.value(row); }
-    [[nodiscard]] int rowOf(const QString& name) const { return int(m_names.indexOf(name)); }
+    [[nodiscard]] const Names& names() const { return m_names; }
+    [[nodiscard]] QString name(int row) const
+    {
+        return row >= 0 && row < m_count ? FileNames::fromBytes(bytes(row)) : QString();
+    }
+    [[nodiscard]] int rowOf(const QString& name) const
+    {
+        return name.isEmpty() ? -1 : int(m_names->find(FileNames::toBytes(name)));
+    }
     // Returns the names shown before.
-    QStringList setNames(QStringList names)
+    Names setNames(Names names)
     {
         beginResetModel();
         std::swap(m_names, names);
+        m_count = int(m_names->size());
         endResetModel();
         return names;
     }
-    // Row by row, so that the view keeps its selection and scroll position.
-    void apply(const NameEdits& edits)
+    // To names that begin with those shown: the rest come in below them,
+    // so the view keeps its selection and scroll position.
+    Names extend(Names names)
     {
+        Q_ASSERT(names->size() >= m_count);
+        if (names->size() > m_count)
+            beginInsertRows({}, m_count, int(names->size()) - 1);
+        const int before = std::exchange(m_count, int(names->size()));
+        std::swap(m_names, names);
+        if (m_count > before)
+            endInsertRows();
+        return names;
+    }
+    // Row by row, so that the view keeps its selection and scroll position.
+    // Nothing is copied: while the edits go in, the rows above the latest
+    // are the new names' and the rest the old names', found past the rows
+    // that went. Returns the names shown before.
+    Names apply(const NameEdits& edits, Names names)
+    {
+        m_old = std::exchange(m_names, std::move(names));
+        m_boundary = 0;
+        m_oldNext = 0;
         for (const NameEdit& edit : edits) {
+            // The rows up to the edit are alike in both.
+            m_oldNext += edit.row - m_boundary;
+            m_boundary = edit.row;
             if (edit.removed > 0) {
                 beginRemoveRows({}, edit.row, edit.row + edit.removed - 1);
-                m_names.remove(edit.row, edit.removed);
+                m_oldNext += edit.removed;
+                m_count -= edit.removed;
                 endRemoveRows();
             }
-            if (!edit.inserted.isEmpty()) {
-                beginInsertRows({}, edit.row, edit.row + int(edit.inserted.size()) - 1);
-                m_names.insert(edit.row, edit.inserted.size(), QString());
-                std::copy(edit.inserted.cbegin(), edit.inserted.cend(), m_names.begin() + edit.row);
+            if (edit.inserted > 0) {
+                beginInsertRows({}, edit.row, edit.row + edit.inserted - 1);
+                m_boundary += edit.inserted;
+                m_count += edit.inserted;
                 endInsertRows();
             }
         }
+        Q_ASSERT(m_count == m_names->size());
+        return std::exchange(m_old, {});
     }
 
 private:
-    QStringList m_names;
+    [[nodiscard]] QByteArrayView bytes(int row) const
+    {
+        if (!m_old || row < m_boundary)
+            return m_names->bytes(row);
+        return m_old->bytes(m_oldNext + row - m_boundary);
+    }
+
+    Names m_names = std::make_shared<const FileNameTable>();
+    int m_count = 0;
+    // While edits go in: the names shown before, and where their rows are.
+    Names m_old;
+    qsizetype m_boundary = 0;
+    qsizetype m_oldNext = 0;
 };
 
 FileList::FileList(QWidget* parent) : QListView(parent), m_model(new FileNameModel(this))
@@ -144,10 +201,13 @@ FileList::FileList(QWidget* parent) : QListView(parent), m_model(new FileNameMod
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows of one size lay 100,000 names out in a few milliseconds, in one
-    // pass that keeps the scroll position when rows come and go.
+    // Rows of one size lay 100,000 names out in a few milliseconds. A
+    // million would keep the window waiting, so they are laid out a batch
+    // at a time; meanwhile the view keeps its scroll range and what it
+    // shows, and takes the new layout once it is complete.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::SinglePass);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(RowsLaidOutAtOnce);
     m_pool.setMaxThreadCount(1);
     connect(&m_watch, &DirectoryWatch::changed, this, &FileList::directoryChanged);
     connect(&m_watch, &DirectoryWatch::gone, this, [this] {
@@ -199,19 +259,20 @@ void FileList::read(Read kind)
 {
     const quint64 generation = ++m_generation;
     m_changedSince = false;
+    m_firstShown = false;
     emit readStarted();
     // Names of another directory must never stand beside this path.
     if (kind == Read::Anew && count() > 0)
-        m_pool.start([old = m_model->setNames({})] {});
-    QStringList shown = m_model->names();
+        m_model->setNames(std::make_shared<const FileNameTable>());
+    Names shown = m_model->names();
     auto scan = std::make_shared<DirectoryScan>(QDir::fromNativeSeparators(m_path),
-                                                FileNamePatterns(m_pattern));
+                                                FileNamePatterns(m_pattern),
+                                                kind == Read::Anew ? FirstScreenful : 0);
     if (kind != Read::Changed && scan->read(EntriesReadAtOnce)) {
-        QStringList names = scan->takeNames();
-        DirectoryScan::sortNames(names);
+        auto names = std::make_shared<const FileNameTable>(scan->takeNames().sorted());
         std::optional<NameEdits> edits;
         if (kind == Read::Again)
-            edits = editsBetween(shown, names);
+            edits = editsBetween(*shown, *names);
         showListing(generation, {std::move(names), std::move(edits)});
         return;
     }
@@ -220,31 +281,31 @@ void FileList::read(Read kind)
         const auto wanted = [&] {
             return m_generation.load() == generation;
         };
+        // The window waits for this object's worker before it goes, so
+        // `this` outlives the calls; a delivery it no longer wants is dropped.
+        const auto deliver = [&](Listing listing) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, listing = std::move(listing)]() mutable {
+                    showListing(generation, std::move(listing));
+                },
+                Qt::QueuedConnection);
+        };
         while (wanted() && !scan->read(EntriesPerStep)) {
         }
         if (!wanted())
             return;
-        Listing listing{scan->takeNames(), std::nullopt};
-        DirectoryScan::sortNames(listing.names);
+        FileNameSort sort = scan->takeNames();
+        // An empty list shows its first screenful while the rest is sorted.
+        if (kind == Read::Anew && sort.size() > FirstScreenful)
+            deliver({std::make_shared<const FileNameTable>(sort.first(FirstScreenful)),
+                     std::nullopt, true});
+        Listing listing{std::make_shared<const FileNameTable>(sort.sorted()), std::nullopt};
         if (kind != Read::Anew)
-            listing.edits = editsBetween(shown, listing.names);
-        // The window's names are let go before the edits reach them, or
-        // editing would copy them all. The edits carry what the window
-        // needs; the names are freed here, where their 100,000 pieces of
-        // memory keep no one waiting.
+            listing.edits = editsBetween(*shown, *listing.names);
         shown = {};
-        if (listing.edits)
-            listing.names = {};
-        if (!wanted())
-            return;
-        // The window waits for this object's worker before it goes, so
-        // `this` outlives the call; a delivery it no longer wants is dropped.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, listing = std::move(listing)]() mutable {
-                showListing(generation, std::move(listing));
-            },
-            Qt::QueuedConnection);
+        if (wanted())
+            deliver(std::move(listing));
     });
 }
 
@@ -252,7 +313,15 @@ void FileList::showListing(quint64 generation, Listing listing)
 {
     if (generation != m_generation.load())
         return;
+    if (listing.first) {
+        // The read began with an empty list. It stays a read under way, and
+        // the complete names go in below these.
+        m_model->setNames(std::move(listing.names));
+        m_firstShown = true;
+        return;
+    }
     m_reading = false;
+    Names old;
     // A read's edits start from the names shown when it began, and only
     // the latest read changes them, so they still apply.
     if (listing.edits) {
@@ -266,25 +335,30 @@ void FileList::showListing(quint64 generation, Listing listing)
         const QPersistentModelIndex top(verticalScrollBar()->value() > 0 ? indexAt(QPoint(1, 1))
                                                                          : QModelIndex());
         const int topRow = top.row();
-        m_model->apply(*listing.edits);
+        old = m_model->apply(*listing.edits, std::move(listing.names));
         if (top.isValid() && top.row() != topRow)
             scrollTo(top, QAbstractItemView::PositionAtTop);
+    } else if (m_firstShown) {
+        // The first screenful is the complete list's beginning: rows only
+        // come below it, and what the user highlighted there stays.
+        old = m_model->extend(std::move(listing.names));
     } else {
         // Reset: the highlighted file, and the file at the top of a
         // scrolled view, are found again by name.
         const QString keepName = fileName();
         const bool scrolled = verticalScrollBar()->value() > 0;
         const QString topName = scrolled ? m_model->name(indexAt(QPoint(1, 1)).row()) : QString();
-        QStringList old = m_model->setNames(std::move(listing.names));
+        old = m_model->setNames(std::move(listing.names));
         if (!keepName.isEmpty())
             select(m_model->rowOf(keepName), false);
         if (const int top = m_model->rowOf(topName); top >= 0)
             scrollTo(m_model->index(top, 0), QAbstractItemView::PositionAtTop);
         else
             scrollToTop();
-        // Freeing 100,000 names takes a while: the worker does it.
-        m_pool.start([old = std::move(old)] {});
     }
+    // The names shown before are two blocks of memory, let go at once.
+    old.reset();
+    m_firstShown = false;
     emit listed();
     if (m_changedSince)
         read(Read::Changed);
@@ -306,6 +380,59 @@ int FileList::count() const
 QString FileList::name(int row) const
 {
     return m_model->name(row);
+}
+
+void FileList::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && !rectForIndex(index).isValid()) {
+        m_pendingScroll = index;
+        m_pendingHint = hint;
+        return;
+    }
+    m_pendingScroll = QPersistentModelIndex();
+    QListView::scrollTo(index, hint);
+}
+
+void FileList::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    layoutProgressed();
+}
+
+void FileList::updateGeometries()
+{
+    // Part of the rows laid out would give the scroll bar a shorter range
+    // and move what the view shows; it waits for the rest.
+    if (!laidOut()) {
+        viewport()->setUpdatesEnabled(false);
+        return;
+    }
+    QListView::updateGeometries();
+}
+
+void FileList::timerEvent(QTimerEvent* event)
+{
+    QListView::timerEvent(event);
+    layoutProgressed();
+}
+
+bool FileList::laidOut() const
+{
+    // A row the view has not laid out yet has no place.
+    const int rows = count();
+    return rows == 0 || rectForIndex(m_model->index(rows - 1, 0)).isValid();
+}
+
+void FileList::layoutProgressed()
+{
+    if (viewport()->updatesEnabled() && !m_pendingScroll.isValid())
+        return;
+    if (!laidOut())
+        return;
+    // The view took the complete layout's scroll range as it finished.
+    viewport()->setUpdatesEnabled(true);
+    if (m_pendingScroll.isValid())
+        QListView::scrollTo(std::exchange(m_pendingScroll, QPersistentModelIndex()), m_pendingHint);
 }
 
 void FileList::setCurrentRow(int row)

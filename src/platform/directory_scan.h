@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/file_name_patterns.h"
+#include "platform/file_name_table.h"
 
 #include <QStringList>
 
@@ -14,8 +15,9 @@
 // so a name that is not UTF-8 keeps its bytes.
 class DirectoryScan {
 public:
-    // Opens `path`; a directory that cannot be read yields no names.
-    DirectoryScan(const QString& path, FileNamePatterns patterns);
+    // Opens `path`; a directory that cannot be read yields no names. The
+    // first `firstRows` names in order are picked out as they are read.
+    DirectoryScan(const QString& path, FileNamePatterns patterns, qsizetype firstRows = 0);
     ~DirectoryScan();
     DirectoryScan(const DirectoryScan&) = delete;
     DirectoryScan& operator=(const DirectoryScan&) = delete;
@@ -23,14 +25,14 @@ public:
     // Reads up to `entries` more directory entries; true once all are read.
     bool read(int entries);
     [[nodiscard]] bool done() const { return m_dir == nullptr; }
-    // The matching names found so far, in directory order.
-    [[nodiscard]] QStringList takeNames() { return std::exchange(m_names, {}); }
+    // The matching names found so far, to be sorted.
+    [[nodiscard]] FileNameSort takeNames() { return std::exchange(m_names, FileNameSort()); }
 
     // The non-hidden subdirectories of `path` (links to directories too),
     // sorted as sortNames() sorts; none when it cannot be read.
     [[nodiscard]] static QStringList subdirectoryNames(const QString& path);
-    // Sorts names without regard to case; names equal but for case keep a
-    // fixed order.
+    // Sorts names in FileNames' form without regard to case; names equal
+    // but for case keep a fixed order (FileNameTable::compare's).
     static void sortNames(QStringList& names);
     // Whether `a` comes before `b` in the order of sortNames().
     [[nodiscard]] static bool sortsBefore(const QString& a, const QString& b);
@@ -38,5 +40,5 @@ public:
 private:
     DIR* m_dir = nullptr;
     FileNamePatterns m_patterns;
-    QStringList m_names;
+    FileNameSort m_names;
 };

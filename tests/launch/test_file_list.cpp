@@ -4,7 +4,9 @@
 #include "platform/file_name_patterns.h"
 #include "test_environment.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +36,12 @@ QStringList texts(const FileList& list)
     return result;
 }
 
+// The name in the view's top row.
+QString topName(const FileList& list)
+{
+    return list.model()->data(list.indexAt(QPoint(1, 1))).toString();
+}
+
 } // namespace
 
 class TestFileList : public QObject {
@@ -51,6 +59,9 @@ private slots:
     void aBurstIsReadOnce();
     void followsItsOwnDirectoryNotTheProcesss();
     void keepsItsPlaceWhenFilesCome();
+    void showsTheFirstScreenfulFirst();
+    void keepsItsPlaceWhenALongListChanges();
+    void keepsItsPlaceWhileLaidOutInBatches();
 };
 
 void TestFileList::patterns_data()
@@ -94,7 +105,7 @@ void TestFileList::linksListAsTheirTargets()
     QVERIFY(QFile::link(env.root() + "/nowhere.deg", dir + "/broken.deg"));
     DirectoryScan scan(dir, FileNamePatterns("*.deg"));
     QVERIFY(scan.read(100));
-    QCOMPARE(scan.takeNames(), QStringList{"link.deg"});
+    QCOMPARE(scan.takeNames().sorted().toStringList(), QStringList{"link.deg"});
 }
 
 void TestFileList::longDirectoryIsReadOffTheWindowThread()
@@ -307,6 +318,119 @@ void TestFileList::keepsItsPlaceWhenFilesCome()
     QTRY_COMPARE(files.count(), 3002);
     QCOMPARE(files.name(0), QStringLiteral("a.deg"));
     QTRY_COMPARE(topName(), QStringLiteral("f01500.deg"));
+}
+
+void TestFileList::showsTheFirstScreenfulFirst()
+{
+    TestEnvironment env;
+    const QString dir = longDirectory(env, "long", 3000);
+    FileList files;
+    files.resize(300, 200);
+    files.show();
+    files.setPattern("*.deg");
+    QSignalSpy listed(&files, &FileList::listed);
+    // The list as first shown, and whether it said it was still reading;
+    // the user highlights a row of it and scrolls it.
+    QStringList firstShown;
+    bool readingThen = false;
+    bool listedThen = true;
+    connect(files.model(), &QAbstractItemModel::modelReset, &files, [&] {
+        if (files.count() == 0 || !firstShown.isEmpty())
+            return;
+        firstShown = texts(files);
+        readingThen = files.isReading();
+        listedThen = !listed.isEmpty();
+        files.setCurrentRow(120);
+        files.scrollTo(files.model()->index(100, 0), QAbstractItemView::PositionAtTop);
+    });
+    files.setPath(dir);
+    QVERIFY(listed.wait(10000));
+    QVERIFY(readingThen);
+    QVERIFY(!listedThen);
+    QVERIFY(firstShown.size() > 120);
+    QVERIFY(firstShown.size() < 3000);
+    for (int row = 0; row < firstShown.size(); ++row)
+        QCOMPARE(firstShown.at(row), QStringLiteral("f%1.deg").arg(row, 5, 10, QLatin1Char('0')));
+    QCOMPARE(files.count(), 3000);
+    QCOMPARE(texts(files).first(firstShown.size()), firstShown);
+    QCOMPARE(files.fileName(), QStringLiteral("f00120.deg"));
+    QCOMPARE(files.currentIndex().row(), 120);
+    // The view lays the new rows out when it next can.
+    QTRY_COMPARE(topName(files), QStringLiteral("f00100.deg"));
+    QCOMPARE(listed.count(), 1);
+}
+
+void TestFileList::keepsItsPlaceWhenALongListChanges()
+{
+    TestEnvironment env;
+    const QString dir = longDirectory(env, "long", 3000);
+    FileList files;
+    files.resize(300, 200);
+    files.show();
+    files.setPattern("*.deg");
+    QSignalSpy listed(&files, &FileList::listed);
+    files.setPath(dir);
+    QVERIFY(listed.wait(10000));
+    // Each change of the rows must agree with the names the model gives.
+    QAbstractItemModelTester tester(files.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    files.setCurrentRow(2000);
+    files.scrollTo(files.model()->index(1500, 0), QAbstractItemView::PositionAtTop);
+    QCOMPARE(topName(files), QStringLiteral("f01500.deg"));
+    QSignalSpy resets(files.model(), &QAbstractItemModel::modelReset);
+
+    // Names go and come above the view, in it, below it, and one changes case.
+    QStringList expected = texts(files);
+    for (const char* gone : {"f00010.deg", "f00011.deg", "f02500.deg"}) {
+        QVERIFY(QFile::remove(dir + '/' + gone));
+        expected.removeOne(QLatin1String(gone));
+    }
+    for (const char* added : {"a.deg", "f01502x.deg", "zz.deg"}) {
+        env.writeFile(QStringLiteral("long/") + QLatin1String(added));
+        expected << QLatin1String(added);
+    }
+    QVERIFY(QFile::rename(dir + "/f01000.deg", dir + "/f01000.DEG"));
+    expected.replace(expected.indexOf("f01000.deg"), "f01000.DEG");
+    DirectoryScan::sortNames(expected);
+
+    QTRY_COMPARE(texts(files), expected);
+    QTRY_VERIFY(!files.isReading());
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(files.fileName(), QStringLiteral("f02000.deg"));
+    QTRY_COMPARE(topName(files), QStringLiteral("f01500.deg"));
+}
+
+// A list longer than the view lays out at once (a million names; here a
+// few thousand, in batches made small) keeps its place while it is laid
+// out again: the scroll bar never takes the range of part of the rows.
+void TestFileList::keepsItsPlaceWhileLaidOutInBatches()
+{
+    TestEnvironment env;
+    const QString dir = longDirectory(env, "long", 3000);
+    FileList files;
+    files.setBatchSize(400);
+    files.resize(300, 200);
+    files.show();
+    files.setPattern("*.deg");
+    QSignalSpy listed(&files, &FileList::listed);
+    files.setPath(dir);
+    QVERIFY(listed.wait(10000));
+    // Asked for before the rows are laid out, the scroll comes when they are.
+    files.scrollTo(files.model()->index(2500, 0), QAbstractItemView::PositionAtTop);
+    QTRY_COMPARE(topName(files), QStringLiteral("f02500.deg"));
+    files.setCurrentRow(2501);
+    QCOMPARE(files.fileName(), QStringLiteral("f02501.deg"));
+    QCOMPARE(topName(files), QStringLiteral("f02500.deg"));
+
+    int lowest = files.verticalScrollBar()->value();
+    connect(files.verticalScrollBar(), &QScrollBar::valueChanged, &files,
+            [&](int value) { lowest = std::min(lowest, value); });
+    env.writeFile("long/a.deg");
+    QTRY_COMPARE(files.count(), 3001);
+    QTRY_COMPARE(topName(files), QStringLiteral("f02500.deg"));
+    QVERIFY2(lowest >= 2500, qPrintable(QString::number(lowest)));
+    QCOMPARE(files.fileName(), QStringLiteral("f02501.deg"));
+    QVERIFY(files.viewport()->updatesEnabled());
 }
 
 QTEST_MAIN(TestFileList)

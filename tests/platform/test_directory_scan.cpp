@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/directory_scan.h"
+#include "platform/file_name_table.h"
 #include "platform/file_names.h"
 
 #include <QTest>
@@ -29,6 +30,8 @@ class TestDirectoryScan : public QObject {
 private slots:
     void sortNames_data();
     void sortNames();
+    void firstRowsAndFind_data() { sortNames_data(); }
+    void firstRowsAndFind();
 };
 
 void TestDirectoryScan::sortNames_data()
@@ -69,6 +72,41 @@ void TestDirectoryScan::sortNames_data()
                                                              bytes("ABCDEFG\xff"),
                                                              "abcdefgé",
                                                              bytes("\x80")};
+    // The sort compares the first sixteen bytes of each folded name at once
+    // and the rest one by one; a name that is not ASCII has its folded form
+    // kept as three bytes a unit, some of them zero.
+    QTest::newRow("alike past the beginning")
+        << QStringList{"abcdefghijklmnop",      "ABCDEFGHIJKLMNOP",     "abcdefghijklmnopq",
+                       "abcdefghijklmnopQ",     "abcdefghijklmnopé",    "ABCDEFGHIJKLMNOPÉ",
+                       "abcdefghijklmnop_",     "abcdefghijklmnopé_",   "abcdefghijklmnoé",
+                       "abcdefghijklmnoÉp",     "abcdefghijklmnoz",     "abcdefghijklmno",
+                       "data000000000001.deg",  "DATA000000000001.deg", "data000000000001.DEG",
+                       "data0000000000010.deg", "data00000000000.deg"};
+    QTest::newRow("ASCII and not, one beginning")
+        << QStringList{"x\u0080", "x\u0080a", "x",       "x\u0100",       "x\u0101", "X\u0100a",
+                       "x\u00ff", "xa",       "x\u4e00", "x\u0100\u0080", "x\u00a0", "\u0080",
+                       "x\u2c00", "x\u2c30",  "xz",      "x\u017f",       "xs",      "xS"};
+    QTest::newRow("folds longer than the name")
+        << QStringList{"ßßßßßßßßß",
+                       "ssssssssssssssssss",
+                       "SSSSSSSSSSSSSSSSSS",
+                       "ßßßßßßßßßa",
+                       "ssssssssssssssssssa",
+                       "ßßßßßßßß",
+                       "\uFB00\uFB00\uFB00\uFB00\uFB00ffffff",
+                       "ffffffffffffffff"};
+    QTest::newRow("bytes that are not UTF-8, long")
+        << QStringList{bytes("abcdefghijklmnop\xff"),
+                       bytes("ABCDEFGHIJKLMNOP\xfe"),
+                       bytes("abcdefghijklmnop\xc3"),
+                       "abcdefghijklmnopé",
+                       "abcdefghijklmnop",
+                       bytes("abcdefghijklmnop\xe9t\xe9"),
+                       bytes("\xed\xb2\x80"),
+                       bytes("\xed\xb2\x80\xed\xb2\x80\xed\xb2\x80\xed\xb2\x80\xed\xb2\x80\xed"),
+                       "\U0001F600",
+                       "\U00010428",
+                       "\U00010400"};
     QStringList many;
     for (int i = 0; i < 500; ++i) {
         const QString name =
@@ -96,6 +134,43 @@ void TestDirectoryScan::sortNames()
     for (qsizetype i = 1; i < expected.size(); ++i)
         QVERIFY2(DirectoryScan::sortsBefore(expected.at(i - 1), expected.at(i)),
                  qPrintable(expected.at(i - 1) + QStringLiteral(" / ") + expected.at(i)));
+}
+
+// The first rows can be had before the rest are sorted; a sorted table
+// finds each of its names.
+void TestDirectoryScan::firstRowsAndFind()
+{
+    QFETCH(QStringList, names);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), referenceBefore);
+    const auto sortOf = [&](qsizetype firstRows) {
+        FileNameSort sort(firstRows);
+        for (const QString& name : std::as_const(names))
+            sort.append(FileNames::toBytes(name));
+        return sort;
+    };
+
+    const qsizetype size = names.size();
+    for (const qsizetype rows : {qsizetype(0), qsizetype(1), size / 3, size / 2, size - 1}) {
+        if (rows < 0)
+            continue;
+        // Picked out as the names came, or apart from the rest afterwards.
+        FileNameSort asTheyCome = sortOf(rows);
+        QCOMPARE(asTheyCome.first(rows).toStringList(), expected.first(rows));
+        QCOMPARE(asTheyCome.sorted().toStringList(), expected);
+        FileNameSort afterwards = sortOf(0);
+        QCOMPARE(afterwards.first(rows).toStringList(), expected.first(rows));
+        QCOMPARE(afterwards.sorted().toStringList(), expected);
+    }
+    QCOMPARE(sortOf(0).first(size + 1).toStringList(), expected);
+
+    const FileNameTable sorted = sortOf(0).sorted();
+    for (qsizetype row = 0; row < sorted.size(); ++row)
+        QCOMPARE(sorted.find(FileNames::toBytes(expected.at(row))), row);
+    for (const char* missing : {"", "!", "~~~~", "zzzzzzzzzzzzzzzzzzzz", "abcdefghijklmnop~"}) {
+        if (!names.contains(QLatin1String(missing)))
+            QCOMPARE(sorted.find(missing), qsizetype(-1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)
