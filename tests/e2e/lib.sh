@@ -30,6 +30,18 @@ new_home() {
     E2E_STORE="$XDG_CONFIG_HOME/durovoz/settings.sqlite"
 }
 
+# copy_program <dir>: runs the program from a copy in <dir> from now on,
+# with the desktop services' module where the program looks for it (in
+# lib/ beside <dir>, as an installation has it).
+copy_program() {
+    local built
+    built=$(dirname "$DUROVOZ")
+    mkdir -p "$1"
+    cp "$DUROVOZ" "$1/durovoz"
+    cp -r "$built/../lib" "$1/.."
+    DUROVOZ="$1/durovoz"
+}
+
 # start_program: starts DURovoz in $E2E_START_DIR and waits for its window.
 start_program() {
     (cd "$E2E_START_DIR" && exec "$DUROVOZ" >>"$E2E_OUT/program.log" 2>&1) &

@@ -58,8 +58,7 @@ wait_record() {
 # another letter case; the desktop's viewer registered for PostScript.
 recorder "$E2E_HOME/suite/TAV.EXE" tav
 export PATH="$E2E_HOME/suite:$PATH"
-cp "$DUROVOZ" "$E2E_HOME/program/durovoz"
-DUROVOZ="$E2E_HOME/program/durovoz"
+copy_program "$E2E_HOME/program"
 recorder "$E2E_HOME/program/dareziv.exe" editor
 recorder "$E2E_HOME/program/viewer" viewer
 mkdir -p "$XDG_DATA_HOME/applications"

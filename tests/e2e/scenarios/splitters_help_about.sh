@@ -26,9 +26,7 @@ window_shot() {
 # The program runs from a directory of its own, with a help file beside it
 # whose name is in capitals.
 program_dir="$E2E_HOME/program"
-mkdir -p "$program_dir"
-cp "$DUROVOZ" "$program_dir/durovoz"
-DUROVOZ="$program_dir/durovoz"
+copy_program "$program_dir"
 printf '?_\003\000help' >"$program_dir/TAVGRIE.HLP"
 trap 'kill "$PROGRAM_PID" 2>/dev/null || true' EXIT
 
