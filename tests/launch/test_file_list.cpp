@@ -309,15 +309,12 @@ void TestFileList::keepsItsPlaceWhenFilesCome()
     files.setPath(dir);
     QVERIFY(listed.wait(10000));
     files.scrollTo(files.model()->index(1500, 0), QAbstractItemView::PositionAtTop);
-    const auto topName = [&] {
-        return files.model()->data(files.indexAt(QPoint(1, 1))).toString();
-    };
-    QCOMPARE(topName(), QStringLiteral("f01500.deg"));
+    QTRY_COMPARE(topName(files), QStringLiteral("f01500.deg"));
     env.writeFile("long/a.deg");
     env.writeFile("long/f01499.txt.deg");
     QTRY_COMPARE(files.count(), 3002);
     QCOMPARE(files.name(0), QStringLiteral("a.deg"));
-    QTRY_COMPARE(topName(), QStringLiteral("f01500.deg"));
+    QTRY_COMPARE(topName(files), QStringLiteral("f01500.deg"));
 }
 
 void TestFileList::showsTheFirstScreenfulFirst()
