@@ -172,7 +172,8 @@ void FileNameSort::reserve(qsizetype names, qsizetype bytes)
 
 void FileNameSort::append(QByteArrayView name)
 {
-    Q_ASSERT(quint64(name.size()) <= FileNameTable::LengthMask);
+    if (name.size() > LongestName)
+        return;
     const quint64 ref = quint64(m_bytes.size()) << FileNameTable::LengthBits | quint64(name.size());
     m_bytes.append(name);
     add(ref);

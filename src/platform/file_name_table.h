@@ -57,10 +57,17 @@ public:
 
     // Makes room for about `names` names of `bytes` bytes in all.
     void reserve(qsizetype names, qsizetype bytes);
-    // Adds a name (at most 65,535 bytes).
+    // The longest name kept: far past any file system's (255 bytes on most,
+    // 1,024 through FUSE), and short enough that a name's row, and the
+    // folded key of one that is not ASCII (three bytes a unit), fit their
+    // 16-bit lengths.
+    static constexpr qsizetype LongestName = 4096;
+    // Adds a name; one longer than LongestName is left out.
     void append(QByteArrayView name);
     [[nodiscard]] qsizetype size() const { return qsizetype(m_records.size()); }
     // The first `rows` names in order, their bytes shared with the rest.
+    // Asked for more rows than the sort was made to keep, only after the
+    // last name is given.
     [[nodiscard]] FileNameTable first(qsizetype rows);
     // Every name in order. The sort is spent.
     [[nodiscard]] FileNameTable sorted();

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT GioServices* durovoz_gio_services()
+extern "C" Q_DECL_EXPORT GioServices* durovoz_gio_services_1()
 {
     // Made once, kept for the life of the process: the module is never unloaded.
     static Services services;

@@ -22,8 +22,13 @@ struct Loaded {
 // directory; the build tree keeps the same layout.
 Loaded load()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                         QLatin1String(DurovozGioModuleFromProgram);
+    // Before the application object there is no directory to start from,
+    // and "/" is no place to look.
+    const QString programDirectory = QCoreApplication::applicationDirPath();
+    if (programDirectory.isEmpty())
+        return {nullptr, QStringLiteral("the program's directory is not known yet")};
+    const QString path =
+        programDirectory + QLatin1Char('/') + QLatin1String(DurovozGioModuleFromProgram);
     // Local: the module's copies of the program's own code stay its own.
     void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)

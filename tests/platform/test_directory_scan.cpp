@@ -32,6 +32,7 @@ private slots:
     void sortNames();
     void firstRowsAndFind_data() { sortNames_data(); }
     void firstRowsAndFind();
+    void namesLongerThanAnyFileSystemGives();
 };
 
 void TestDirectoryScan::sortNames_data()
@@ -171,6 +172,26 @@ void TestDirectoryScan::firstRowsAndFind()
         if (!names.contains(QLatin1String(missing)))
             QCOMPARE(sorted.find(missing), qsizetype(-1));
     }
+}
+
+void TestDirectoryScan::namesLongerThanAnyFileSystemGives()
+{
+    // The longest names kept come back whole, ASCII or not (a name that is
+    // not ASCII has a folded key three times its length); a longer one is
+    // left out rather than cut or mixed up with its neighbours, however long.
+    const QByteArray longest(FileNameSort::LongestName, 'a');
+    const QByteArray accented = QByteArray("\xc3\xa9").repeated(FileNameSort::LongestName / 2);
+    const QByteArray notUtf8(FileNameSort::LongestName, '\xff');
+    FileNameSort sort;
+    for (const QByteArray& name :
+         {QByteArray("b.deg"), longest + 'a', longest, accented, notUtf8, accented + "\xc3\xa9",
+          QByteArray(30000, '\xff'), QByteArray("a.deg")})
+        sort.append(name);
+    QStringList expected{QStringLiteral("a.deg"), FileNames::fromBytes(longest),
+                         QStringLiteral("b.deg"), FileNames::fromBytes(accented),
+                         FileNames::fromBytes(notUtf8)};
+    std::sort(expected.begin(), expected.end(), referenceBefore);
+    QCOMPARE(sort.sorted().toStringList(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryScan)
