@@ -42,6 +42,18 @@ QString topName(const FileList& list)
     return list.model()->data(list.indexAt(QPoint(1, 1))).toString();
 }
 
+// Shows `list` with room for a few rows and lists the data files of `dir`
+// in it; true once the whole list is shown.
+bool shownComplete(FileList& list, const QString& dir)
+{
+    list.resize(300, 200);
+    list.show();
+    list.setPattern(QStringLiteral("*.deg"));
+    QSignalSpy listed(&list, &FileList::listed);
+    list.setPath(dir);
+    return listed.wait(10000);
+}
+
 } // namespace
 
 class TestFileList : public QObject {
@@ -302,12 +314,7 @@ void TestFileList::keepsItsPlaceWhenFilesCome()
     TestEnvironment env;
     const QString dir = longDirectory(env, "long", 3000);
     FileList files;
-    files.resize(300, 200);
-    files.show();
-    files.setPattern("*.deg");
-    QSignalSpy listed(&files, &FileList::listed);
-    files.setPath(dir);
-    QVERIFY(listed.wait(10000));
+    QVERIFY(shownComplete(files, dir));
     files.scrollTo(files.model()->index(1500, 0), QAbstractItemView::PositionAtTop);
     QTRY_COMPARE(topName(files), QStringLiteral("f01500.deg"));
     env.writeFile("long/a.deg");
@@ -362,12 +369,7 @@ void TestFileList::keepsItsPlaceWhenALongListChanges()
     TestEnvironment env;
     const QString dir = longDirectory(env, "long", 3000);
     FileList files;
-    files.resize(300, 200);
-    files.show();
-    files.setPattern("*.deg");
-    QSignalSpy listed(&files, &FileList::listed);
-    files.setPath(dir);
-    QVERIFY(listed.wait(10000));
+    QVERIFY(shownComplete(files, dir));
     // Each change of the rows must agree with the names the model gives.
     QAbstractItemModelTester tester(files.model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -406,12 +408,7 @@ void TestFileList::keepsItsPlaceWhileLaidOutInBatches()
     const QString dir = longDirectory(env, "long", 3000);
     FileList files;
     files.setBatchSize(400);
-    files.resize(300, 200);
-    files.show();
-    files.setPattern("*.deg");
-    QSignalSpy listed(&files, &FileList::listed);
-    files.setPath(dir);
-    QVERIFY(listed.wait(10000));
+    QVERIFY(shownComplete(files, dir));
     // Asked for before the rows are laid out, the scroll comes when they are.
     files.scrollTo(files.model()->index(2500, 0), QAbstractItemView::PositionAtTop);
     QTRY_COMPARE(topName(files), QStringLiteral("f02500.deg"));
