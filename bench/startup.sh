@@ -11,6 +11,7 @@
 # Needs the targets durovoz, bench_bare_window and bench_seed_applications.
 set -euo pipefail
 build=$(realpath "${1:-build}")
+bench=$(cd "$(dirname "$0")" && pwd)
 runs=${2:-15}
 # Runs this script again inside its own Xvfb, window manager and session bus.
 . "$(dirname "$0")/in_x.sh"
@@ -75,33 +76,8 @@ run_one() {
     esac
 }
 
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-
-kinds=(bare empty apps1000)
-for kind in "${kinds[@]}"; do : >"$work/$kind"; done
-for round in $(seq "$runs"); do
-    for i in 0 1 2; do
-        kind=${kinds[$(((round + i) % 3))]}
-        run_one "$kind" >>"$work/$kind"
-    done
-done
-# The three of a round ran under the same load: their ratios, round by round.
-paste -d' ' "$work/bare" "$work/empty" "$work/apps1000" >"$work/rounds"
-round_ratio() { awk -v a="$1" -v b="$2" '{printf "%.4f\n", $a / $b}' "$work/rounds" | median; }
-
-col() { cut -d' ' -f"$2" "$work/$1" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-printf '%-28s %10s %10s %10s\n' "median of $runs runs" "mapped ms" "idle ms" "RSS KiB"
-for kind in "${kinds[@]}"; do
-    case $kind in
-    bare) label="bare window" ;;
-    empty) label="DURovoz, empty catalogue" ;;
-    apps1000) label="DURovoz, 1000 applications" ;;
-    esac
-    printf '%-28s %10s %10s %10s\n' "$label" "$(col "$kind" 1)" "$(col "$kind" 2)" "$(col "$kind" 3)"
-done
-# Columns of a round: bare 1-3, empty 4-6, 1000 applications 7-9.
-echo "ratios of the medians, and in brackets the median of the rounds' ratios:"
+. "$bench/rounds.sh"
+print_medians "mapped ms" "idle ms" "RSS KiB"
 echo "1000 applications / empty: mapped $(ratio "$(col apps1000 1)" "$(col empty 1)")" \
     "($(round_ratio 7 4))  idle $(ratio "$(col apps1000 2)" "$(col empty 2)")" \
     "($(round_ratio 8 5))  memory $(ratio "$(col apps1000 3)" "$(col empty 3)")  (target: mapped <= 1.1)"

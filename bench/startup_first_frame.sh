@@ -13,6 +13,7 @@
 # Needs the targets bench_first_frame, bench_bare_window and bench_seed_applications.
 set -euo pipefail
 build=$(realpath "${1:-build}")
+bench=$(cd "$(dirname "$0")" && pwd)
 runs=${2:-21}
 # Runs this script again inside its own Xvfb, window manager and session bus.
 . "$(dirname "$0")/in_x.sh"
@@ -48,33 +49,8 @@ run_one() {
     esac
 }
 
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-
-kinds=(bare empty apps1000)
-for kind in "${kinds[@]}"; do : >"$work/$kind"; done
-for round in $(seq "$runs"); do
-    for i in 0 1 2; do
-        kind=${kinds[$(((round + i) % 3))]}
-        run_one "$kind" >>"$work/$kind"
-    done
-done
-# The three of a round ran under the same load: their ratios, round by round.
-paste -d' ' "$work/bare" "$work/empty" "$work/apps1000" >"$work/rounds"
-round_ratio() { awk -v a="$1" -v b="$2" '{printf "%.4f\n", $a / $b}' "$work/rounds" | median; }
-
-col() { cut -d' ' -f"$2" "$work/$1" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-printf '%-28s %10s %10s %10s\n' "median of $runs runs" "wall ms" "CPU ms" "RSS KiB"
-for kind in "${kinds[@]}"; do
-    case $kind in
-    bare) label="bare window" ;;
-    empty) label="DURovoz, empty catalogue" ;;
-    apps1000) label="DURovoz, 1000 applications" ;;
-    esac
-    printf '%-28s %10s %10s %10s\n' "$label" "$(col "$kind" 1)" "$(col "$kind" 2)" "$(col "$kind" 3)"
-done
-# Columns of a round: bare 1-3, empty 4-6, 1000 applications 7-9.
-echo "ratios of the medians, and in brackets the median of the rounds' ratios:"
+. "$bench/rounds.sh"
+print_medians "wall ms" "CPU ms" "RSS KiB"
 echo "empty / bare window:       wall $(ratio "$(col empty 1)" "$(col bare 1)") ($(round_ratio 4 1))" \
     " CPU $(ratio "$(col empty 2)" "$(col bare 2)") ($(round_ratio 5 2))" \
     " memory $(ratio "$(col empty 3)" "$(col bare 3)")  (targets: time <= 1.05, memory <= 1.1)"
