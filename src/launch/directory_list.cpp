@@ -3,6 +3,7 @@
 
 #include "platform/directory_scan.h"
 #include "platform/file_names.h"
+#include "platform/icon_theme.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -87,11 +89,17 @@ QColor focusFrameColour(const QPalette& palette)
 
 QIcon DirectoryList::folderIcon(bool open)
 {
-    // Looked up once per theme, not twice for every row of a long list.
-    if (m_folderIcons[0].isNull() || m_iconTheme != QIcon::themeName()) {
+    // Made once per theme, not twice for every row of a long list; looked up
+    // in the theme when first drawn.
+    if (!m_iconTheme || *m_iconTheme != QIcon::themeName()) {
         m_iconTheme = QIcon::themeName();
-        m_folderIcons[0] = QIcon::fromTheme(QStringLiteral("folder"));
-        m_folderIcons[1] = QIcon::fromTheme(QStringLiteral("folder-open"), m_folderIcons[0]);
+        const int side = iconSize().isValid() ? iconSize().height()
+                                              : style()->pixelMetric(QStyle::PM_SmallIconSize);
+        const QString folder = QStringLiteral("folder");
+        const QList<QIcon> icons =
+            themeIcons({{folder}, {QStringLiteral("folder-open"), folder}}, side);
+        m_folderIcons[0] = icons[0];
+        m_folderIcons[1] = icons[1];
     }
     return m_folderIcons[open ? 1 : 0];
 }

@@ -83,6 +83,6 @@ private:
     bool m_changedSince = false;
     // The theme's folder pictures, closed and open, and the theme they are of.
     QIcon folderIcon(bool open);
-    QString m_iconTheme;
+    std::optional<QString> m_iconTheme;
     std::array<QIcon, 2> m_folderIcons;
 };
