@@ -51,9 +51,9 @@ run_one() {
 
 . "$bench/rounds.sh"
 print_medians "wall ms" "CPU ms" "RSS KiB"
-echo "empty / bare window:       wall $(ratio "$(col empty 1)" "$(col bare 1)") ($(round_ratio 4 1))" \
-    " CPU $(ratio "$(col empty 2)" "$(col bare 2)") ($(round_ratio 5 2))" \
+echo "empty / bare window:       wall $(ratio "$(col empty 1)" "$(col bare 1)") ($(round_ratio empty bare 1))" \
+    " CPU $(ratio "$(col empty 2)" "$(col bare 2)") ($(round_ratio empty bare 2))" \
     " memory $(ratio "$(col empty 3)" "$(col bare 3)")  (targets: time <= 1.05, memory <= 1.1)"
-echo "1000 applications / empty: wall $(ratio "$(col apps1000 1)" "$(col empty 1)") ($(round_ratio 7 4))" \
-    " CPU $(ratio "$(col apps1000 2)" "$(col empty 2)") ($(round_ratio 8 5))" \
+echo "1000 applications / empty: wall $(ratio "$(col apps1000 1)" "$(col empty 1)") ($(round_ratio apps1000 empty 1))" \
+    " CPU $(ratio "$(col apps1000 2)" "$(col empty 2)") ($(round_ratio apps1000 empty 2))" \
     " memory $(ratio "$(col apps1000 3)" "$(col empty 3)")  (target: time <= 1.1)"
