@@ -7,9 +7,11 @@
 
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -136,9 +138,12 @@ ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject*
     m_view.setTextElideMode(Qt::ElideRight);
     fitGrid();
 
-    connect(&m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        select(Catalogue::positionOf(index));
-        emit activated();
+    // An entry starts on a left double-click and on Enter only. The view's
+    // own activation also fires on one click where the desktop asks for
+    // single-click activation, and for any button; it is not used.
+    connect(&m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (m_doubleClickButton == Qt::LeftButton)
+            activate(index);
     });
     connect(&m_view, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { emit itemClick(Catalogue::positionOf(index)); });
@@ -211,6 +216,25 @@ void ApplicationList::StartLabelEdit(int position)
     m_view.edit(index);
 }
 
+void ApplicationList::activate(const QModelIndex& index)
+{
+    select(Catalogue::positionOf(index));
+    emit activated();
+}
+
+void ApplicationList::keyPressed(const QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return;
+    // The Return that ends an in-place edit comes on to the list from the
+    // editor, which has the focus: it only ends the edit.
+    if (m_editors > 0 && !m_view.hasFocus())
+        return;
+    const QModelIndex current = m_view.selectionModel()->currentIndex();
+    if (current.isValid())
+        activate(current);
+}
+
 bool ApplicationList::isEditing() const
 {
     return m_editors > 0;
@@ -230,6 +254,10 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
     // destruction when its last events arrive.
     if (watched == m_viewObject && event->type() == QEvent::FontChange)
         fitGrid();
+    if (watched == m_viewObject && event->type() == QEvent::KeyPress)
+        keyPressed(*static_cast<QKeyEvent*>(event));
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick)
+        m_doubleClickButton = static_cast<QMouseEvent*>(event)->button();
     if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

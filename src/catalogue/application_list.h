@@ -8,14 +8,16 @@
 
 class Catalogue;
 class QDropEvent;
+class QKeyEvent;
 class QListView;
 class QMimeData;
+class QModelIndex;
 class QPoint;
 
 // The application list as the user works it: the view over the catalogue,
-// and the one owner of the view's events. Activation (double-click, Enter)
-// comes through the view's own activation, so that the Return that ends an
-// in-place edit never reaches it; F2 and the editor's commit and cancel,
+// and the one owner of the view's events. Activation is a left double-click
+// or Enter, whatever the desktop's click setting, and the Return that ends
+// an in-place edit never reaches it; F2 and the editor's commit and cancel,
 // drops (data files on an entry open with it, anything else is added; the
 // entry under the pointer is highlighted while they are dragged), the click that enables the entry
 // commands, and the surface the pictures are drawn on (the list's background and pixel ratio) are
@@ -79,6 +81,10 @@ private:
     [[nodiscard]] bool answer(QDropEvent& event, const Drop& drop);
     void setDropTarget(int position);
 
+    // Selects the entry at `index` and raises activated().
+    void activate(const QModelIndex& index);
+    // Enter and Return on the list activate its current entry.
+    void keyPressed(const QKeyEvent& event);
     void followCurrent();
     // Fits the cells to the list's font: the picture and two lines of name.
     void fitGrid();
@@ -91,4 +97,6 @@ private:
     QObject* m_viewport = nullptr;   // address only, see eventFilter
     int m_editors = 0;               // in-place editors open
     int m_dropTarget = 0;
+    // The button of the last double-click on the list: only the left one starts an entry.
+    Qt::MouseButton m_doubleClickButton = Qt::NoButton;
 };

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -141,6 +142,8 @@ private slots:
     void endOfAnEditStartsNothing_data();
     void endOfAnEditStartsNothing();
     void tabIntoTheListThenEnterStartsTheFirstTool();
+    void onlyLeftDoubleClickAndEnterStart_data();
+    void onlyLeftDoubleClickAndEnterStart();
 };
 
 void TestLauncher::doubleClickOrEnterStartsInTheWorkingDirectory_data()
@@ -462,6 +465,83 @@ void TestLauncher::tabIntoTheListThenEnterStartsTheFirstTool()
     QVERIFY(!list->selectionModel()->hasSelection());
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(run.processes.starts.size(), 1);
+}
+
+namespace {
+// A desktop that asks item views to activate an item on one click.
+class SingleClickStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ItemView_ActivateItemOnSingleClick)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+enum Gesture { Click, DoubleClick, Enter };
+} // namespace
+
+void TestLauncher::onlyLeftDoubleClickAndEnterStart_data()
+{
+    QTest::addColumn<bool>("singleClickDesktop");
+    QTest::addColumn<int>("gesture");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("starts");
+    for (const bool singleClick : {false, true}) {
+        const char* desktop = singleClick ? "single-click desktop" : "double-click desktop";
+        const auto row = [&](const char* what, Gesture gesture, Qt::MouseButton button,
+                             bool starts) {
+            QTest::addRow("%s, %s", what, desktop)
+                << singleClick << int(gesture) << int(button) << starts;
+        };
+        row("left click", Click, Qt::LeftButton, false);
+        row("right click", Click, Qt::RightButton, false);
+        row("middle click", Click, Qt::MiddleButton, false);
+        row("right double-click", DoubleClick, Qt::RightButton, false);
+        row("left double-click", DoubleClick, Qt::LeftButton, true);
+        row("Enter", Enter, Qt::NoButton, true);
+    }
+}
+
+void TestLauncher::onlyLeftDoubleClickAndEnterStart()
+{
+    QFETCH(bool, singleClickDesktop);
+    QFETCH(int, gesture);
+    QFETCH(int, button);
+    QFETCH(bool, starts);
+    TestEnvironment env;
+    MainWindowFixture run(env);
+    QListView* list = run.window.ui().LVApplications;
+    SingleClickStyle style;
+    if (singleClickDesktop)
+        list->setStyle(&style);
+    QCOMPARE(bool(list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr,
+                                           list)),
+             singleClickDesktop);
+    run.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+    switch (Gesture(gesture)) {
+    case Click:
+        QTest::mouseClick(list->viewport(), Qt::MouseButton(button), {}, first);
+        break;
+    case DoubleClick:
+        // As a pointer does it: a click, then the second press comes as a double-click.
+        QTest::mouseClick(list->viewport(), Qt::MouseButton(button), {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::MouseButton(button), {}, first);
+        break;
+    case Enter:
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::keyClick(list, Qt::Key_Return);
+        break;
+    }
+    QCOMPARE(run.processes.starts.size(), starts ? 1 : 0);
+    QVERIFY(run.messages.messages.isEmpty());
+    if (starts)
+        QCOMPARE(run.processes.starts.first().target, QStringLiteral("TAV.EXE"));
+    list->setStyle(nullptr);
 }
 
 QTEST_MAIN(TestLauncher)
