@@ -29,32 +29,21 @@ Launcher::Launcher(const Services& services, FileList& files, EntryLookup entryA
 
 void Launcher::LanceApplic()
 {
-    QString commandLine;
-    try {
-        const int position = m_selected();
-        m_workingDirectory.enter();
-
-        const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
-        if (!entry)
-            throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
-        const LaunchCommand command = composeCommand(
-            position, *entry, m_services.program, m_workingDirectory.chosen(), m_files.fileName());
-        commandLine = command.commandLine;
-        if (commandLine.isEmpty())
-            return;
-        const BusyPointer busy;
-        if (command.program)
-            m_services.processes.startProgram(*command.program, command.arguments,
-                                              m_workingDirectory.path());
-        else
-            m_services.processes.start(commandLine, m_workingDirectory.path());
-    } catch (const Failure& failure) {
-        // The busy pointer is already gone with the scope that failed.
-        report(commandLine, failure);
-    }
+    const int position = m_selected();
+    launch(position, [&](const ApplicationEntry& entry) {
+        return composeCommand(position, entry, m_services.program, m_workingDirectory.chosen(),
+                              m_files.fileName());
+    });
 }
 
 void Launcher::startWithFiles(int position, const QStringList& files)
+{
+    launch(position, [&](const ApplicationEntry& entry) {
+        return composeCommandWithFiles(position, entry, m_services.program, files);
+    });
+}
+
+void Launcher::launch(int position, const Compose& compose)
 {
     QString commandLine;
     try {
@@ -63,8 +52,9 @@ void Launcher::startWithFiles(int position, const QStringList& files)
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
         if (!entry)
             throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
-        const LaunchCommand command =
-            composeCommandWithFiles(position, *entry, m_services.program, files);
+        // Composed only now: the editor's data file is named from the
+        // directory just entered.
+        const LaunchCommand command = compose(*entry);
         commandLine = command.commandLine;
         if (commandLine.isEmpty())
             return;
@@ -76,6 +66,7 @@ void Launcher::startWithFiles(int position, const QStringList& files)
             m_services.processes.startWith(entry->Target, command.arguments,
                                            m_workingDirectory.path());
     } catch (const Failure& failure) {
+        // The busy pointer is already gone with the scope that failed.
         report(commandLine, failure);
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 struct ApplicationEntry;
+struct LaunchCommand;
 struct Failure;
 class FileList;
 class Language;
@@ -47,6 +48,10 @@ public:
     void startWithFiles(int position, const QStringList& files);
 
 private:
+    using Compose = std::function<LaunchCommand(const ApplicationEntry& entry)>;
+    // Enters the working directory, then starts what `compose` makes of the
+    // entry at `position`; any failure ends in a message.
+    void launch(int position, const Compose& compose);
     void report(const QString& commandLine, const Failure& failure);
 
     Services m_services;
