@@ -13,11 +13,7 @@ void Language::setBase(qint16 base)
 
 const InterfaceLanguage* Language::find(int base)
 {
-    for (const InterfaceLanguage& language : InterfaceLanguages) {
-        if (language.base == base)
-            return &language;
-    }
-    return nullptr;
+    return interfaceLanguageOf(base);
 }
 
 QString Language::text(Text::Offset offset) const

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "language/string_table.h"
 
-#include "language/language.h"
+#include "language/interface_languages.h"
+#include "language/text.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ std::optional<QString> StringTable::text(int id)
 {
     if (id <= 0)
         return std::nullopt;
-    const InterfaceLanguage* language = Language::find(id / 1000 * 1000);
+    const InterfaceLanguage* language = interfaceLanguageOf(id / 1000 * 1000);
     if (!language)
         return std::nullopt;
     const auto column =
