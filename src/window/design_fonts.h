@@ -11,10 +11,11 @@
 // every font; here each family is resolved once, and its fonts name the
 // installed family itself, so that Qt never searches for it.
 //
-// "MS Sans Serif" is shown as Arial is: its successor on the design's
-// platform is drawn to Arial's metrics, so the face that stands in for
-// Arial (Liberation Sans, say) is the nearest to it too, nearer than a
-// desktop's default sans serif, and the window loads one face fewer.
+// "MS Sans Serif" is shown as Arial is. The face that stood in for it on
+// the design's own platform was drawn to its metrics, not to Arial's, and
+// no face here has them; what the window needs is the nearest face of the
+// same size and weight, which the one standing in for Arial (Liberation
+// Sans, say) is, and the window loads one face fewer.
 class DesignFonts {
 public:
     // The design's `family` at `points`, bold, italic if asked.
