@@ -71,10 +71,8 @@ private slots:
     void givenArgumentsFollowTheTargetsWords();
     void desktopEntryIsHandedTheFiles_data();
     void desktopEntryIsHandedTheFiles();
-    void notFound_data();
-    void notFound();
-    void notExecutableCarriesItsOwnNumber();
-    void missingWorkingDirectoryIsNotAMissingProgram();
+    void failureCarriesItsNumber_data();
+    void failureCarriesItsNumber();
     void desktopEntryStartsInTheWorkingDirectory();
     void startedProgramHasOnlyStandardDescriptors_data();
     void startedProgramHasOnlyStandardDescriptors();
@@ -197,54 +195,45 @@ void TestSpawnProcessStarter::desktopEntryIsHandedTheFiles()
     QCOMPARE(record->workingDirectory, work);
 }
 
-void TestSpawnProcessStarter::notFound_data()
+void TestSpawnProcessStarter::failureCarriesItsNumber_data()
 {
+    // "<plain>" is a file that may not be executed, "<program>" one that may.
     QTest::addColumn<QString>("target");
-    QTest::newRow("bare name not on PATH") << "no-such-program-4711";
-    QTest::newRow("absolute path") << "/no/such/program";
-    QTest::newRow("path with blanks that names nothing") << "/no such/program --flag";
-    QTest::newRow("blank target") << "   ";
+    QTest::addColumn<QString>("directory"); // under the test's root
+    QTest::addColumn<int>("number");
+    QTest::newRow("bare name not on PATH") << "no-such-program-4711"
+                                           << "" << Failure::FileNotFound;
+    QTest::newRow("absolute path") << "/no/such/program"
+                                   << "" << Failure::FileNotFound;
+    QTest::newRow("path with blanks that names nothing") << "/no such/program --flag"
+                                                         << "" << Failure::FileNotFound;
+    QTest::newRow("blank target") << "   "
+                                  << "" << Failure::FileNotFound;
+    QTest::newRow("not executable") << "<plain>"
+                                    << "" << Failure::PermissionDenied;
+    // A missing working directory is not a missing program.
+    QTest::newRow("missing working directory") << "<program>"
+                                               << "gone" << Failure::PathNotFound;
 }
 
-void TestSpawnProcessStarter::notFound()
+void TestSpawnProcessStarter::failureCarriesItsNumber()
 {
     QFETCH(QString, target);
-    TestEnvironment env;
-    SpawnProcessStarter starter;
-    try {
-        starter.start(target, env.root());
-        QFAIL("started");
-    } catch (const Failure& failure) {
-        QCOMPARE(failure.number, Failure::FileNotFound);
-        QVERIFY(!failure.description.isEmpty());
-    }
-}
-
-void TestSpawnProcessStarter::notExecutableCarriesItsOwnNumber()
-{
-    TestEnvironment env;
-    const QString plain = env.writeFile("bin/plain.sh", "#!/bin/sh\n");
-    SpawnProcessStarter starter;
-    try {
-        starter.start(plain, env.root());
-        QFAIL("started");
-    } catch (const Failure& failure) {
-        QCOMPARE(failure.number, Failure::PermissionDenied);
-        QVERIFY(!failure.description.isEmpty());
-    }
-}
-
-void TestSpawnProcessStarter::missingWorkingDirectoryIsNotAMissingProgram()
-{
+    QFETCH(QString, directory);
+    QFETCH(int, number);
     TestEnvironment env;
     TestDesktop desktop(env);
-    const QString program = desktop.addRecorderProgram("bin/tool");
+    if (target == "<plain>")
+        target = env.writeFile("bin/plain.sh", "#!/bin/sh\n");
+    else if (target == "<program>")
+        target = desktop.addRecorderProgram("bin/tool");
     SpawnProcessStarter starter;
     try {
-        starter.start(program, env.root() + "/gone");
+        starter.start(target, env.root() + "/" + directory);
         QFAIL("started");
     } catch (const Failure& failure) {
-        QCOMPARE(failure.number, Failure::PathNotFound);
+        QCOMPARE(failure.number, number);
+        QVERIFY(!failure.description.isEmpty());
     }
 }
 
