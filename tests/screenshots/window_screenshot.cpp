@@ -25,17 +25,26 @@
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-// A chart on a rounded card, with transparent corners.
-QImage plotterPicture(int side)
+// A `side` square picture on a transparent ground, drawn by `draw` on a
+// 32-unit square.
+QImage picture(int side, const std::function<void(QPainter&)>& draw)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(side / 32.0, side / 32.0);
+    draw(painter);
+    return image;
+}
+
+// A chart on a rounded card, with transparent corners.
+void drawPlotter(QPainter& painter)
+{
     painter.setPen(QPen(QColor(40, 60, 90), 1));
     painter.setBrush(QColor(250, 250, 245));
     painter.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 4, 4);
@@ -44,7 +53,6 @@ QImage plotterPicture(int side)
     painter.drawLine(QPointF(7, 25), QPointF(26, 25));
     painter.setPen(QPen(QColor(20, 110, 220), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QList<QPointF>{{8, 22}, {12, 15}, {16, 18}, {20, 9}, {25, 12}});
-    return image;
 }
 
 // Two arrows going round, in vector form.
@@ -60,13 +68,8 @@ const char ConverterSvg[] = R"(<svg xmlns='http://www.w3.org/2000/svg' width='32
 )";
 
 // A table of thin cells on a sheet with a folded corner.
-QImage tablesPicture(int side)
+void drawTables(QPainter& painter)
 {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(side / 32.0, side / 32.0);
     QPainterPath sheet;
     sheet.moveTo(5, 2);
     sheet.lineTo(21, 2);
@@ -82,7 +85,6 @@ QImage tablesPicture(int side)
         painter.drawLine(QPointF(8, y), QPointF(24, y));
     for (qreal x = 8; x <= 24; x += 8)
         painter.drawLine(QPointF(x, 11), QPointF(x, 27));
-    return image;
 }
 
 QPalette darkPalette()
@@ -121,11 +123,11 @@ QPalette darkPalette()
 void prepare(const TestEnvironment& env)
 {
     const QString icons = env.makeDirectory(QStringLiteral("icons"));
-    plotterPicture(64).save(icons + QStringLiteral("/plotter.png"));
+    picture(64, drawPlotter).save(icons + QStringLiteral("/plotter.png"));
     env.writeFile(QStringLiteral("icons/converter.svg"), ConverterSvg);
     // An .ico of one 64 pixel frame: drawn as it is at pixel ratio 2.
     QImageWriter ico(icons + QStringLiteral("/tables.ico"), "ico");
-    ico.write(tablesPicture(64));
+    ico.write(picture(64, drawTables));
 
     const QString work = env.makeDirectory(QStringLiteral("home/survey"));
     env.makeDirectory(QStringLiteral("home/survey/2024"));
