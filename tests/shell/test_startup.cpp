@@ -88,11 +88,11 @@ void TestStartup::firstStart()
     QDir::setCurrent(start);
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    QCOMPARE(run.window.language().base(), qint16(1000));
-    QCOMPARE(run.window.workingDirectory(), start);
+    QCOMPARE(run.session.language().base(), qint16(1000));
+    QCOMPARE(run.session.workingDirectory().path(), start);
     QCOMPARE(run.window.ui().DirList->path(), start);
-    QCOMPARE(run.window.layoutModel().DirList.height, 990.0f);
-    QCOMPARE(run.window.layoutModel().File1.height, 1065.0f);
+    QCOMPARE(run.session.geometry().layout().DirList.height, 990.0f);
+    QCOMPARE(run.session.geometry().layout().File1.height, 1065.0f);
     QCOMPARE(run.window.windowTitle(), QStringLiteral("TAV menu"));
     QCOMPARE(run.caption("MnuFile"), QStringLiteral("&File"));
     QCOMPARE(run.caption("MnuFileExit"), QStringLiteral("E&xit"));
@@ -133,21 +133,21 @@ void TestStartup::savedOptionsAreRestored()
                {"DUROvoz", "FilelistHeight", "800"}});
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    QCOMPARE(run.window.language().base(), qint16(3000));
+    QCOMPARE(run.session.language().base(), qint16(3000));
     QCOMPARE(run.caption("Label1"), QStringLiteral("Arbeitsverzeichnis"));
     QCOMPARE(run.window.ui().DrvList->drive(), env.root());
     QCOMPARE(run.window.ui().DirList->path(), data);
     QCOMPARE(run.window.ui().File1->path(), data);
     QCOMPARE(run.window.ui().File1->count(), 1);
     QCOMPARE(QDir::currentPath(), data);
-    QCOMPARE(run.window.workingDirectory(), data);
-    QCOMPARE(run.window.layoutModel().DirList.height, 1200.0f);
-    QCOMPARE(run.window.layoutModel().File1.height, 800.0f);
+    QCOMPARE(run.session.workingDirectory().path(), data);
+    QCOMPARE(run.session.geometry().layout().DirList.height, 1200.0f);
+    QCOMPARE(run.session.geometry().layout().File1.height, 800.0f);
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     QCOMPARE(run.window.frameGeometry(), QRect(20, 10, 600, 400));
     // The application list starts below the saved file list height.
-    QCOMPARE(run.window.layoutModel().LVApplications.top, 1400.0f);
+    QCOMPARE(run.session.geometry().layout().LVApplications.top, 1400.0f);
 }
 
 void TestStartup::directoryGivenWinsOverTheSavedOne_data()
@@ -243,11 +243,12 @@ void TestStartup::badStoredValuesOneMessagePerStep()
                 message.text == "Une erreur est survenue en lisant le fichier INI");
     }
     // The failing step keeps its design value; the others still apply.
-    QCOMPARE(run.window.layoutModel().DirList.height, key == "DirlistHeight" ? 990.0f : 990.0f);
+    QCOMPARE(run.session.geometry().layout().DirList.height,
+             key == "DirlistHeight" ? 990.0f : 990.0f);
     QCOMPARE(run.window.ui().DirList->path(), start);
     QCOMPARE(QDir::currentPath(), start);
     if (key == "WorkingDir")
-        QCOMPARE(run.window.workingDirectory(), value); // stale until the next launch
+        QCOMPARE(run.session.workingDirectory().path(), value); // stale until the next launch
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     QCOMPARE(run.window.frameGeometry().height(), key == "Height" ? 387 : 400);
@@ -306,7 +307,7 @@ void TestStartup::letterCodeGivesFrench()
     QCOMPARE(run.messages.messages.size(), 1);
     QCOMPARE(run.messages.messages[0].text,
              QStringLiteral("Une erreur est survenue en lisant le fichier INI"));
-    QCOMPARE(run.window.language().base(), qint16(0));
+    QCOMPARE(run.session.language().base(), qint16(0));
     QCOMPARE(run.caption("MnuFile"), QStringLiteral("&Fichier"));
 }
 
@@ -316,7 +317,7 @@ void TestStartup::unknownLanguageNumberFallsBackToEnglish()
     seed(env, {{"Language", "Code", "2000"}});
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    QCOMPARE(run.window.language().base(), qint16(1000));
+    QCOMPARE(run.session.language().base(), qint16(1000));
     QCOMPARE(run.caption("MnuFile"), QStringLiteral("&File"));
 }
 
@@ -347,7 +348,7 @@ void TestStartup::languageSwitching()
              QStringLiteral("Funktion in dieser Version nicht vorhanden"));
     QCOMPARE(run.messages.messages[0].flags, 0);
     QVERIFY(!run.messages.messages[0].title);
-    QCOMPARE(run.window.language().base(), qint16(3000));
+    QCOMPARE(run.session.language().base(), qint16(3000));
     QCOMPARE(run.caption("MnuFile"), QStringLiteral("&Datei"));
     // Nothing reaches the store before the program ends.
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("<absent>"));
@@ -363,7 +364,7 @@ void TestStartup::everyCaptionFollowsEachLanguage()
     const QList<Captions::Caption>& captions = run.window.ui().captions.captions();
     QVERIFY(!captions.isEmpty());
     for (const InterfaceLanguage& language : InterfaceLanguages) {
-        run.window.MnuLang_Click(language.menuIndex);
+        run.window.ui().MnuLang[language.menuIndex]->trigger();
         for (const Captions::Caption& caption : captions) {
             const QObject* element =
                 std::visit([](const QObject* e) { return e; }, caption.element);
@@ -411,7 +412,7 @@ void TestStartup::exitWhileMaximisedKeepsGeometry()
     Run run(env);
     run.window.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
-    run.window.MnuLang_Click(5);
+    run.window.ui().MnuLang[5]->trigger();
     run.window.MnuFileExit_Click();
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("5000"));
     QCOMPARE(run.saved("DUROVOZ", "Width"), QStringLiteral("8000"));
@@ -447,7 +448,7 @@ void TestStartup::unreadableStoreIsReported()
     QCOMPARE(run.messages.messages.size(), 1);
     QVERIFY(run.messages.messages[0].text.contains(env.settingsPath()));
     QCOMPARE(run.messages.messages[0].flags, 48);
-    QCOMPARE(run.window.language().base(), qint16(1000));
+    QCOMPARE(run.session.language().base(), qint16(1000));
     run.window.MnuFileExit_Click(); // reported once at start, not again at exit
     QCOMPARE(run.messages.messages.size(), 1);
 }
@@ -490,7 +491,7 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
     lock.release();
     QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));
     if (menuIndex >= 0)
-        run.window.MnuLang_Click(menuIndex);
+        run.window.ui().MnuLang[menuIndex]->trigger();
     run.window.MnuFileExit_Click();
     QCOMPARE(run.messages.messages.size(), 1);
     const SettingsStore after(env.settingsPath());

@@ -32,7 +32,7 @@ struct Run : MainWindowFixture {
     {
         return MainWindowFixture::saved("DUROVOZ", key);
     }
-    [[nodiscard]] const FormLayout& layout() const { return window.layoutModel(); }
+    [[nodiscard]] const FormLayout& layout() const { return session.geometry().layout(); }
     [[nodiscard]] SplitterBar* bar1() const { return window.ui().Separator1; }
     [[nodiscard]] SplitterBar* barV() const { return window.ui().SeparatorV; }
 };
