@@ -6,6 +6,7 @@
 #include "platform/icon_theme.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
+#include "window/session.h"
 
 #include <QApplication>
 
@@ -19,7 +20,8 @@ int main(int argc, char* argv[])
     ensureIconTheme();
 
     DesktopServices services;
-    Form1 window(services.forWindow());
+    Session session(services.store, services.volumes, services.messages);
+    Form1 window(services.forWindow(), session);
     services.attachTo(&window);
     endAtFirstFrame(window);
     window.show();

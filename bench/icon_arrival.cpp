@@ -18,6 +18,7 @@
 #include "catalogue/catalogue.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
+#include "window/session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,7 +133,8 @@ const char* typeName(QEvent::Type type)
 Run measure(TimedApplication& app, DesktopServices& services)
 {
     Run run;
-    auto window = std::make_unique<Form1>(services.forWindow());
+    Session session(services.store, services.volumes, services.messages);
+    auto window = std::make_unique<Form1>(services.forWindow(), session);
     services.attachTo(window.get());
     const Catalogue& catalogue = window->catalogue();
     QListView& view = *window->ui().LVApplications;

@@ -5,6 +5,7 @@
 // Usage: bench_splitter_drag [moves per round] [rounds]
 #include "window/desktop_services.h"
 #include "window/form1.h"
+#include "window/session.h"
 #include "window/splitter_bar.h"
 
 #include <QApplication>
@@ -89,7 +90,8 @@ int main(int argc, char* argv[])
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
 
     DesktopServices services;
-    Form1 window(services.forWindow());
+    Session session(services.store, services.volumes, services.messages);
+    Form1 window(services.forWindow(), session);
     services.attachTo(&window);
     window.show();
 

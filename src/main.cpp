@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The composition root: reads the command line, builds the services and the
-// window, then runs.
+// The composition root: reads the command line, builds the services, the
+// session and the window, then runs.
 #include "durovoz_version.h"
 #include "platform/directory_check.h"
 #include "platform/file_names.h"
@@ -9,6 +9,7 @@
 #include "shell/command_line.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
+#include "window/session.h"
 
 #include <QApplication>
 
@@ -45,7 +46,9 @@ int main(int argc, char* argv[])
     ensureIconTheme();
 
     DesktopServices services;
-    Form1 window(services.forWindow());
+    // What the window keeps from one run to the next, read as the window is built.
+    Session session(services.store, services.volumes, services.messages);
+    Form1 window(services.forWindow(), session);
     services.attachTo(&window);
     if (!commandLine.directory.isEmpty()) {
         // Gone since it was checked: refused as then, with nothing saved.

@@ -6,7 +6,9 @@
 #include "launch/file_list.h"
 #include "launch/path_field.h"
 #include "window/design_fonts.h"
+#include "window/form_layout.h"
 #include "window/splitter_bar.h"
+#include "window/twips_placement.h"
 
 #include <QAction>
 #include <QLabel>
@@ -137,4 +139,20 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     // The menu bar's actions stay reachable by their shortcuts everywhere in the window.
     for (QAction* action : {mnuGoTo, mnuRefresh, MnuHelp[0]})
         action->setShortcutContext(Qt::WindowShortcut);
+}
+
+void Form1Ui::place(const FormLayout& layout, double dpi) const
+{
+    const std::pair<QWidget*, const TwipsRect&> widgets[] = {
+        {Label1, layout.Label1},
+        {DrvList, layout.DrvList},
+        {DirList, layout.DirList},
+        {File1, layout.File1},
+        {LVApplications, layout.LVApplications},
+        {Label2, layout.Label2},
+        {Separator1, layout.Separator1},
+        {SeparatorV, layout.SeparatorV},
+    };
+    for (const auto& [widget, rect] : widgets)
+        placeInTwips(*widget, rect, dpi);
 }

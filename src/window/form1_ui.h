@@ -18,10 +18,14 @@ class QMenu;
 class PathField;
 class SplitterBar;
 class Volumes;
+struct FormLayout;
 
 // The main window's widgets and menus as the window was designed, each
-// named after its role so that every other piece can refer to it.
+// named after its role so that every other piece can refer to it. All of
+// them are built with it, over the window.
 struct Form1Ui {
+    Form1Ui(QMainWindow* window, const Volumes& volumes) { setupUi(window, volumes); }
+
     QLabel* Label1 = nullptr;
     DriveList* DrvList = nullptr;
     DirectoryList* DirList = nullptr;
@@ -54,5 +58,9 @@ struct Form1Ui {
     // widgets above are built.
     Captions captions;
 
+    // Puts the widgets where the layout model says, at `dpi`.
+    void place(const FormLayout& layout, double dpi) const;
+
+private:
     void setupUi(QMainWindow* window, const Volumes& volumes);
 };

@@ -105,3 +105,8 @@ OuterGeometry usableOuterGeometry(const OuterGeometry& requested, double dpi,
         usable.top = pixelsToTwips(int(placedTop), dpi);
     return usable;
 }
+
+float keptTwips(int pixels, float requested, double dpi)
+{
+    return twipsToPixels(requested, dpi) == pixels ? requested : pixelsToTwips(pixels, dpi);
+}

@@ -28,3 +28,8 @@ struct ScreenArea {
 // itself) the position is left alone.
 [[nodiscard]] OuterGeometry usableOuterGeometry(const OuterGeometry& requested, double dpi,
                                                 const QList<ScreenArea>& screens, bool canPlace);
+
+// The twips of an outer edge or size shown as `pixels` at `dpi`. While the
+// window still stands where it was asked to (`requested` twips), the value
+// asked for is kept, so that saving and restoring never drifts by rounding.
+[[nodiscard]] float keptTwips(int pixels, float requested, double dpi);

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window/splitter_handlers.h"
 
-#include "shell/persisted_values.h"
-#include "shell/stored_number.h"
-#include "window/form_layout.h"
 #include "window/splitter_bar.h"
 #include "window/splitter_drag.h"
 #include "window/twips_placement.h"
+#include "window/window_geometry.h"
 
 namespace {
 QColor windowColour(const SplitterBar& bar)
@@ -16,11 +14,16 @@ QColor windowColour(const SplitterBar& bar)
 } // namespace
 
 SplitterHandlers::SplitterHandlers(SplitterBar& separator1, SplitterBar& separatorV,
-                                   FormLayout& layout, SettingsStore& store,
-                                   std::function<void()> placeWidgets, QObject* parent)
-    : QObject(parent), m_separator1(separator1), m_separatorV(separatorV), m_layout(layout),
-      m_store(store), m_placeWidgets(std::move(placeWidgets))
+                                   WindowGeometry& geometry, std::function<void()> placeWidgets,
+                                   QObject* parent)
+    : QObject(parent), m_separator1(separator1), m_separatorV(separatorV), m_geometry(geometry),
+      m_placeWidgets(std::move(placeWidgets))
 {
+    // The bars are restyled thin, in the window's colour until pressed.
+    for (SplitterBar* bar : {&separator1, &separatorV})
+        bar->setColour(windowColour(*bar));
+    geometry.layout().Separator1.height = FormLayout::BarThickness;
+    geometry.layout().SeparatorV.width = FormLayout::BarThickness;
     connect(&separator1, &SplitterBar::pressed, this, &SplitterHandlers::Separator1_MouseDown);
     connect(&separator1, &SplitterBar::moved, this, [this](int buttons, int x, int y) {
         Separator1_MouseMove(buttons, toTwips(x), toTwips(y));
@@ -47,19 +50,16 @@ void SplitterHandlers::Separator1_MouseMove(int buttons, float, float y)
 {
     // The bar's position comes from the model, not from its pixels, so that
     // a drag never drifts by rounding.
-    SplitterDrag::moveSeparator1(m_layout, buttons, y);
+    SplitterDrag::moveSeparator1(m_geometry.layout(), buttons, y);
     m_placeWidgets();
 }
 
 void SplitterHandlers::Separator1_MouseUp()
 {
     m_separator1.setColour(windowColour(m_separator1));
-    SplitterDrag::releaseSeparator1(m_layout);
+    SplitterDrag::releaseSeparator1(m_geometry.layout());
     m_placeWidgets();
-    // The drag reports nothing; a store that cannot be written was reported
-    // at start, and the exit tells of any other write failure.
-    if (Persisted::tryWrite(m_store, Persisted::DirlistHeight, storedText(m_layout.DirList.height)))
-        Persisted::tryWrite(m_store, Persisted::FilelistHeight, storedText(m_layout.File1.height));
+    m_geometry.saveListHeights();
 }
 
 void SplitterHandlers::SeparatorV_MouseDown()
@@ -69,7 +69,7 @@ void SplitterHandlers::SeparatorV_MouseDown()
 
 void SplitterHandlers::SeparatorV_MouseMove(int buttons, float x, float)
 {
-    SplitterDrag::moveSeparatorV(m_layout, buttons, x);
+    SplitterDrag::moveSeparatorV(m_geometry.layout(), buttons, x);
     m_placeWidgets();
 }
 
@@ -77,6 +77,6 @@ void SplitterHandlers::SeparatorV_MouseUp()
 {
     m_separatorV.setColour(windowColour(m_separatorV));
     // Its position is not kept: every start shows DirList at its design width.
-    SplitterDrag::releaseSeparatorV(m_layout);
+    SplitterDrag::releaseSeparatorV(m_geometry.layout());
     m_placeWidgets();
 }

@@ -5,20 +5,19 @@
 
 #include <functional>
 
-class SettingsStore;
 class SplitterBar;
-struct FormLayout;
+class WindowGeometry;
 
-// The press, move and release handlers of the two splitter bars. The bars
+// The two splitter bars: their look, and their press, move and release handlers. The bars
 // keep the pointer from press to release, so moves and the release arrive
 // here wherever the pointer goes. The arithmetic is SplitterDrag's, on the
 // window's layout model; `placeWidgets` puts the widgets where the model says.
+// The list heights a drag leaves are saved by their owner, `geometry`.
 class SplitterHandlers : public QObject {
     Q_OBJECT
 public:
-    SplitterHandlers(SplitterBar& separator1, SplitterBar& separatorV, FormLayout& layout,
-                     SettingsStore& store, std::function<void()> placeWidgets,
-                     QObject* parent = nullptr);
+    SplitterHandlers(SplitterBar& separator1, SplitterBar& separatorV, WindowGeometry& geometry,
+                     std::function<void()> placeWidgets, QObject* parent = nullptr);
 
     // x and y relative to the bar, in twips.
     void Separator1_MouseDown();
@@ -33,7 +32,6 @@ private:
 
     SplitterBar& m_separator1;
     SplitterBar& m_separatorV;
-    FormLayout& m_layout;
-    SettingsStore& m_store;
+    WindowGeometry& m_geometry;
     std::function<void()> m_placeWidgets;
 };

@@ -98,7 +98,7 @@ struct Run : MainWindowFixture {
     }
     [[nodiscard]] QString text(int offset) const
     {
-        return window.language().text(Text::Offset(offset));
+        return session.language().text(Text::Offset(offset));
     }
     [[nodiscard]] QLineEdit* editor() const
     {
@@ -209,7 +209,7 @@ void TestCatalogueCommands::addAppendsUnderTheFirstFreeNumber()
     QCOMPARE(run.dialog.shown.at(0).filter, ApplicationsFilter);
     QCOMPARE(run.texts(), (Tools + QStringList{"A", "B", path}));
     QCOMPARE(run.record("APP03"), "3;" + path + ";" + path + ";" + path);
-    QCOMPARE(run.window.entryAt(9)->Number, qint16(3));
+    QCOMPARE(run.window.catalogue().entryAt(9)->Number, qint16(3));
     // Its picture comes once it is shown.
     QTRY_VERIFY(run.window.catalogue().hasPicture(9));
     QVERIFY(run.fileIcons.requests().contains("/opt/util/VIEW.EXE"));
@@ -339,7 +339,7 @@ void TestCatalogueCommands::commandsUnderAnotherProgramsLock()
     // A rebuild under the lock keeps the custom entries on screen and says so.
     StoreLock again(env.settingsPath());
     QVERIFY(again.held());
-    QVERIFY_THROWS_EXCEPTION(Failure, run.window.RedrawAll());
+    QVERIFY_THROWS_EXCEPTION(Failure, run.window.applicationList().catalogue().RedrawAll());
     QCOMPARE(run.texts(), (Tools + QStringList{"A", "B"}));
 }
 
@@ -392,7 +392,7 @@ void TestCatalogueCommands::changeIconRewritesTheEntrysOwnRecord()
     QCOMPARE(run.records().size(), 2);
     // Rebuilt from the store: the new icon is shown.
     QTRY_VERIFY(run.fileIcons.requests().contains("/icons/c.exe"));
-    QCOMPARE(run.window.entryAt(8)->Icon, QString("/icons/c.exe"));
+    QCOMPARE(run.window.catalogue().entryAt(8)->Icon, QString("/icons/c.exe"));
     QVERIFY(run.messages.messages.isEmpty());
 }
 
@@ -411,7 +411,7 @@ void TestCatalogueCommands::changeTargetOpensOnTheCurrentTarget()
     QCOMPARE(run.dialog.shown.at(0).fileName, QString("/opt/c"));
     QCOMPARE(run.dialog.shown.at(0).filter, ApplicationsFilter);
     QCOMPARE(run.record("APP03"), QString("3;/opt/c2;C;/opt/c.png"));
-    QCOMPARE(run.window.entryAt(8)->Target, QString("/opt/c2"));
+    QCOMPARE(run.window.catalogue().entryAt(8)->Target, QString("/opt/c2"));
     // Not rebuilt: no icon was extracted again.
     run.window.catalogue().ImageList1().waitForDone();
     QCoreApplication::processEvents();
@@ -441,7 +441,7 @@ void TestCatalogueCommands::chosenPathWithSeparatorIsRefused()
     run.dialog.answers = {QString("/opt/x;y")};
     run.command(index);
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
-    QCOMPARE(run.window.entryAt(7)->Target, QString("/opt/a"));
+    QCOMPARE(run.window.catalogue().entryAt(7)->Target, QString("/opt/a"));
     QCOMPARE(run.messages.messages.size(), 1);
     QCOMPARE(run.messages.messages.at(0).text, run.text(Text::PathHasSeparator).arg("/opt/x;y"));
 }
@@ -490,7 +490,7 @@ void TestCatalogueCommands::rename()
     QTest::keyClick(editor, Qt::Key(endKey));
     QTRY_VERIFY(!run.editor());
     QCOMPARE(run.item(8).data().toString(), shown);
-    QCOMPARE(run.window.entryAt(8)->Name, shown);
+    QCOMPARE(run.window.catalogue().entryAt(8)->Name, shown);
     QCOMPARE(run.record("APP05"), stored);
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
     QTRY_COMPARE(run.messages.messages.size(), messages);
@@ -534,7 +534,7 @@ void TestCatalogueCommands::renameThatCannotBeWrittenIsTold()
     QCOMPARE(run.messages.messages.at(0).flags, int(MessageBoxes::Critical));
     QVERIFY(run.messages.messages.at(0).text.contains(env.settingsPath()));
     QCOMPARE(run.item(7).data().toString(), QString("A"));
-    QCOMPARE(run.window.entryAt(7)->Name, QString("A"));
+    QCOMPARE(run.window.catalogue().entryAt(7)->Name, QString("A"));
     lock.release();
     QCOMPARE(run.record("APP01"), QString("1;/opt/a;A;/opt/a"));
 }
@@ -570,7 +570,7 @@ void TestCatalogueCommands::editsOfAStaleListKeepTheOtherCopysApplication()
     QCOMPARE(run.messages.messages.at(0).text, run.text(Text::RecordChangedElsewhere));
     QVERIFY(!run.messages.messages.at(0).text.isEmpty());
     QTRY_COMPARE(run.texts(), (Tools + QStringList{"X1", "X3", "Y"}));
-    QCOMPARE(run.window.entryAt(9)->Stored, storedY);
+    QCOMPARE(run.window.catalogue().entryAt(9)->Stored, storedY);
     QCOMPARE(run.records(), (SettingsStore::Pairs{{"APP01", "1;/opt/x1;X1;/opt/x1"},
                                                   {"APP03", "3;/opt/x3;X3;/opt/x3"},
                                                   {"APP02", storedY}}));
@@ -639,7 +639,7 @@ void TestCatalogueCommands::removeRebuildsAndDisables()
     run.dialog.answers = {QString("/opt/new")};
     run.window.ui().mnuSetAppl->trigger();
     QCOMPARE(run.record("APP01"), QString("1;/opt/new;/opt/new;/opt/new"));
-    QCOMPARE(run.window.entryAt(7)->Number, qint16(1));
+    QCOMPARE(run.window.catalogue().entryAt(7)->Number, qint16(1));
     QVERIFY(run.messages.messages.isEmpty());
 }
 
@@ -732,7 +732,7 @@ void TestCatalogueCommands::refusalsSpeakTheCurrentLanguage()
     TestEnvironment env;
     seed(env, {{"APP01", "1;/opt/a;A;/opt/a"}});
     Run run(env);
-    run.window.MnuLang_Click(0); // French
+    run.window.ui().MnuLang[0]->trigger(); // French
     run.click(7);
     QTest::keyClick(run.list(), Qt::Key_F2);
     QLineEdit* editor = run.editor();

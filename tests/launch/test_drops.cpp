@@ -221,7 +221,7 @@ void TestDrops::dropped()
     QVERIFY(start.busyPointer);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), run.data);
-    QCOMPARE(run.window.workingDirectory(), run.data + "/");
+    QCOMPARE(run.session.workingDirectory().path(), run.data + "/");
 }
 
 void TestDrops::feedback_data()

@@ -370,7 +370,7 @@ void TestLauncher::unusableStoreDoesNotStopLaunches()
     QCOMPARE(run.processes.starts.size(), 2);
     QCOMPARE(run.processes.starts.first().target, QStringLiteral("TAV.EXE"));
     QCOMPARE(run.processes.starts.first().currentDirectory, data);
-    QCOMPARE(run.window.workingDirectory(), data + "/");
+    QCOMPARE(run.session.workingDirectory().path(), data + "/");
     QCOMPARE(run.messages.messages.size(), 1);
     QFile file(env.settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -394,7 +394,7 @@ void TestLauncher::mainWindowWiresTheList()
     QCOMPARE(processes.starts.size(), 1);
     QCOMPARE(processes.starts.first().target, QStringLiteral("TAV.EXE"));
     QCOMPARE(processes.starts.first().workingDirectory, data + "/");
-    QCOMPARE(window.workingDirectory(), data + "/");
+    QCOMPARE(run.session.workingDirectory().path(), data + "/");
 }
 
 void TestLauncher::endOfAnEditStartsNothing_data()

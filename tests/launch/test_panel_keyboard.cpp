@@ -297,7 +297,7 @@ void TestPanelKeyboard::menusHaveTheirOwnKeys()
     MainWindowFixture run(env);
     const Form1Ui& ui = run.window.ui();
     for (const InterfaceLanguage& language : InterfaceLanguages) {
-        run.window.MnuLang_Click(language.menuIndex);
+        run.window.ui().MnuLang[language.menuIndex]->trigger();
         for (const QMenu* menu : {ui.MnuFile, ui.mnuHidden}) {
             const QList<QKeySequence> keys = mnemonics(*menu);
             QCOMPARE(QSet<QKeySequence>(keys.begin(), keys.end()).size(), keys.size());

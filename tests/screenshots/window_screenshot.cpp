@@ -13,6 +13,7 @@
 #include "test_environment.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
+#include "window/session.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -206,7 +207,8 @@ int main(int argc, char* argv[])
     prepare(env);
 
     DesktopServices services;
-    Form1 window(services.forWindow());
+    Session session(services.store, services.volumes, services.messages);
+    Form1 window(services.forWindow(), session);
     services.attachTo(&window);
     window.show();
 

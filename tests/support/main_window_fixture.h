@@ -12,17 +12,20 @@
 #include "shell/settings_store.h"
 #include "test_environment.h"
 #include "window/form1.h"
+#include "window/session.h"
 
 // One run of the main window over a private store, with a recording or
-// scripted fake for every desktop service. Tests derive their own run from it.
+// scripted fake for every desktop service, and the session it keeps. Tests
+// derive their own run from it.
 struct MainWindowFixture {
     explicit MainWindowFixture(const TestEnvironment& env, int revision = 3)
         : store(env.settingsPath()),
           volumes({QStringLiteral("/"), env.root()}), program{env.makeDirectory(
                                                                   QStringLiteral("program")),
                                                               2, 1, revision},
-          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
-                  dialog})
+          session(store, volumes, messages), window({store, messages, volumes, program, helpViewer,
+                                                     processes, desktop, fileIcons, dialog},
+                                                    session)
     {
     }
 
@@ -42,5 +45,6 @@ struct MainWindowFixture {
     FakeDesktopApplications desktop;
     RecordingFileIcons fileIcons;
     ScriptedCommonDialog dialog;
+    Session session;
     Form1 window;
 };

@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "fake_desktop_applications.h"
-#include "fixed_volumes.h"
 #include "launch/directory_list.h"
 #include "main_window_fixture.h"
-#include "platform/program_info.h"
-#include "recording_file_icons.h"
-#include "recording_help_viewer.h"
-#include "recording_message_boxes.h"
-#include "recording_process_starter.h"
-#include "scripted_common_dialog.h"
-#include "shell/settings_store.h"
-#include "test_environment.h"
-#include "window/form1.h"
 #include "window/splitter_bar.h"
 
 #include <QListWidget>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -32,21 +23,32 @@ struct Run : MainWindowFixture {
     {
         return MainWindowFixture::saved("DUROVOZ", key);
     }
-    [[nodiscard]] const FormLayout& layout() const { return window.layoutModel(); }
+    [[nodiscard]] const FormLayout& layout() const { return session.geometry().layout(); }
     [[nodiscard]] SplitterBar* bar1() const { return window.ui().Separator1; }
     [[nodiscard]] SplitterBar* barV() const { return window.ui().SeparatorV; }
 };
 
-// A mouse event as the window system hands it to the widget holding the pointer.
-void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
-          Qt::MouseButtons buttons)
+// A mouse event as the window system hands it to the bar holding the pointer,
+// at `y` pixels below its top, and the bar's top in the model it should leave.
+struct Step {
+    QEvent::Type type;
+    int y;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    std::optional<float> top;
+};
+
+void send(QWidget* widget, const Step& step)
 {
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons,
+    const QPointF at(20, step.y);
+    QMouseEvent event(step.type, at, widget->mapToGlobal(at), step.button, step.buttons,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 class TestSplitterHandlers : public QObject {
     Q_OBJECT
@@ -54,8 +56,8 @@ private slots:
     void dragWithTheLeftButton();
     void pointerOutsideTheBarStillDrags();
     void rightClickBlinksAndSavesTheShrunkHeights();
-    void leftAndRightTogetherDoNotMove();
-    void repeatedDragsDoNotDrift();
+    void eventsAsTheWindowSystemSendsThem_data();
+    void eventsAsTheWindowSystemSendsThem();
     void verticalBarIsNotSaved();
     void heightsComeBackAfterARestart();
 };
@@ -117,36 +119,44 @@ void TestSplitterHandlers::rightClickBlinksAndSavesTheShrunkHeights()
     QCOMPARE(run.saved("FilelistHeight"), QStringLiteral("1015"));
 }
 
-void TestSplitterHandlers::leftAndRightTogetherDoNotMove()
+void TestSplitterHandlers::eventsAsTheWindowSystemSendsThem_data()
 {
-    TestEnvironment env;
-    Run run(env);
-    QWidget* bar = run.bar1();
-    send(bar, QEvent::MouseButtonPress, {20, 1}, Qt::LeftButton, Qt::LeftButton);
-    send(bar, QEvent::MouseButtonPress, {20, 1}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-    send(bar, QEvent::MouseMove, {20, 30}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
-    QCOMPARE(run.layout().Separator1.top, 1615.0f);
-    // With the right button let go, the left one alone drags again.
-    send(bar, QEvent::MouseButtonRelease, {20, 30}, Qt::RightButton, Qt::LeftButton);
-    send(bar, QEvent::MouseMove, {20, 30}, Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(run.layout().Separator1.top, 1615.0f + 450);
-    send(bar, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(run.saved("FilelistHeight"), QStringLiteral("1465"));
-}
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<QString>("filelistHeight"); // saved at the release
+    const Qt::MouseButtons both = Qt::LeftButton | Qt::RightButton;
+    const float top = 1615;
 
-void TestSplitterHandlers::repeatedDragsDoNotDrift()
-{
-    TestEnvironment env;
-    Run run(env);
+    // With the right button let go, the left one alone drags again.
+    QTest::newRow("left and right together do not move")
+        << QList<Step>{{QEvent::MouseButtonPress, 1, Qt::LeftButton, Qt::LeftButton, {}},
+                       {QEvent::MouseButtonPress, 1, Qt::RightButton, both, {}},
+                       {QEvent::MouseMove, 30, Qt::NoButton, both, top},
+                       {QEvent::MouseButtonRelease, 30, Qt::RightButton, Qt::LeftButton, {}},
+                       {QEvent::MouseMove, 30, Qt::NoButton, Qt::LeftButton, top + 450},
+                       {QEvent::MouseButtonRelease, 30, Qt::LeftButton, Qt::NoButton, {}}}
+        << "1465";
     // 1615 twips is not a whole pixel; the bar stands at pixel 108. A press
     // on its top edge with moves that stay there keeps the model's position.
-    QWidget* bar = run.bar1();
-    send(bar, QEvent::MouseButtonPress, {20, 0}, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 0; i < 50; ++i)
-        send(bar, QEvent::MouseMove, {20, 0}, Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(run.layout().Separator1.top, 1615.0f);
-    send(bar, QEvent::MouseButtonRelease, {20, 0}, Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(run.saved("FilelistHeight"), QStringLiteral("1015"));
+    QList<Step> still{{QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton, {}}};
+    for (int i = 0; i < 49; ++i)
+        still.append({QEvent::MouseMove, 0, Qt::NoButton, Qt::LeftButton, {}});
+    still.append({QEvent::MouseMove, 0, Qt::NoButton, Qt::LeftButton, top});
+    still.append({QEvent::MouseButtonRelease, 0, Qt::LeftButton, Qt::NoButton, {}});
+    QTest::newRow("repeated moves do not drift") << still << "1015";
+}
+
+void TestSplitterHandlers::eventsAsTheWindowSystemSendsThem()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(QString, filelistHeight);
+    TestEnvironment env;
+    Run run(env);
+    for (const Step& step : steps) {
+        send(run.bar1(), step);
+        if (step.top)
+            QCOMPARE(run.layout().Separator1.top, *step.top);
+    }
+    QCOMPARE(run.saved("FilelistHeight"), filelistHeight);
 }
 
 void TestSplitterHandlers::verticalBarIsNotSaved()

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "fake_desktop_applications.h"
-#include "fixed_volumes.h"
 #include "language/language.h"
 #include "language/string_table.h"
 #include "launch/directory_list.h"
@@ -9,17 +7,8 @@
 #include "main_window_fixture.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
-#include "platform/gio_services.h"
-#include "platform/program_info.h"
-#include "recording_help_viewer.h"
-#include "recording_message_boxes.h"
-#include "recording_process_starter.h"
-#include "scripted_common_dialog.h"
-#include "shell/settings_store.h"
 #include "store_faults.h"
 #include "store_lock.h"
-#include "test_environment.h"
-#include "window/form1.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,16 +26,41 @@ namespace {
 // One program run: the window with recording fakes, over a private store.
 struct Run : MainWindowFixture {
     explicit Run(const TestEnvironment& env) : MainWindowFixture(env) {}
-    [[nodiscard]] QString caption(const char* name) const
+    [[nodiscard]] QString caption(const QString& name) const
     {
-        const QString objectName = QLatin1String(name);
-        if (auto* menu = window.findChild<QMenu*>(objectName))
+        if (auto* menu = window.findChild<QMenu*>(name))
             return menu->title();
-        if (auto* action = window.findChild<QAction*>(objectName))
+        if (auto* action = window.findChild<QAction*>(name))
             return action->text();
-        return window.findChild<QLabel*>(objectName)->text();
+        return window.findChild<QLabel*>(name)->text();
     }
+    // The captions of the menus, commands and labels named.
+    [[nodiscard]] QStringList captions(const QStringList& names) const
+    {
+        QStringList shown;
+        for (const QString& name : names)
+            shown.append(caption(name));
+        return shown;
+    }
+    // The stored values of `keys` in the program's own section.
+    [[nodiscard]] QStringList saved(const QStringList& keys) const
+    {
+        QStringList values;
+        for (const QString& key : keys)
+            values.append(MainWindowFixture::saved("DUROVOZ", qPrintable(key)));
+        return values;
+    }
+    using MainWindowFixture::saved;
+    [[nodiscard]] const FormLayout& layout() const { return session.geometry().layout(); }
+    [[nodiscard]] bool shown()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    void chooseLanguage(int menuIndex) const { window.ui().MnuLang[menuIndex]->trigger(); }
 };
+
+const QStringList Geometry{"Top", "Left", "Width", "Height"};
 
 void seed(const TestEnvironment& env, const QList<std::array<const char*, 3>>& values)
 {
@@ -88,19 +102,16 @@ void TestStartup::firstStart()
     QDir::setCurrent(start);
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    QCOMPARE(run.window.language().base(), qint16(1000));
-    QCOMPARE(run.window.workingDirectory(), start);
+    QCOMPARE(run.session.language().base(), qint16(1000));
+    QCOMPARE(run.session.workingDirectory().path(), start);
     QCOMPARE(run.window.ui().DirList->path(), start);
-    QCOMPARE(run.window.layoutModel().DirList.height, 990.0f);
-    QCOMPARE(run.window.layoutModel().File1.height, 1065.0f);
+    QCOMPARE(run.layout().DirList.height, 990.0f);
+    QCOMPARE(run.layout().File1.height, 1065.0f);
     QCOMPARE(run.window.windowTitle(), QStringLiteral("TAV menu"));
-    QCOMPARE(run.caption("MnuFile"), QStringLiteral("&File"));
-    QCOMPARE(run.caption("MnuFileExit"), QStringLiteral("E&xit"));
-    QCOMPARE(run.caption("mnuSetAppl"), QStringLiteral("&Add a custom application"));
-    QCOMPARE(run.caption("Label1"), QStringLiteral("Working directory"));
-    QCOMPARE(run.caption("mnuView"), QStringLiteral("&View"));
-    QCOMPARE(run.caption("mnuRefresh"), QStringLiteral("&Refresh"));
-    QCOMPARE(run.caption("Label2"), QStringLiteral("ZAReraz 2.1.3"));
+    QCOMPARE(run.captions({"MnuFile", "MnuFileExit", "mnuSetAppl", "Label1", "mnuView",
+                           "mnuRefresh", "Label2"}),
+             (QStringList{"&File", "E&xit", "&Add a custom application", "Working directory",
+                          "&View", "&Refresh", "ZAReraz 2.1.3"}));
     QCOMPARE(run.window.ui().mnuRefresh->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(run.window.ui().MnuHelp[0]->shortcut(), QKeySequence(Qt::Key_F1));
     for (QAction* property : run.window.ui().mnuProp)
@@ -110,8 +121,7 @@ void TestStartup::firstStart()
              QStringLiteral("ZAVerodu"));
     QVERIFY(!QFile::exists(env.settingsPath()));
     // Outer size at 96 dpi: 6900 x 5800 twips.
-    run.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QVERIFY(run.shown());
     QCOMPARE(run.window.frameGeometry().size(), QSize(460, 387));
     // The program's own icon, given once the window is shown.
     QTRY_VERIFY(run.window.testAttribute(Qt::WA_SetWindowIcon));
@@ -133,21 +143,20 @@ void TestStartup::savedOptionsAreRestored()
                {"DUROvoz", "FilelistHeight", "800"}});
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    QCOMPARE(run.window.language().base(), qint16(3000));
+    QCOMPARE(run.session.language().base(), qint16(3000));
     QCOMPARE(run.caption("Label1"), QStringLiteral("Arbeitsverzeichnis"));
     QCOMPARE(run.window.ui().DrvList->drive(), env.root());
     QCOMPARE(run.window.ui().DirList->path(), data);
     QCOMPARE(run.window.ui().File1->path(), data);
     QCOMPARE(run.window.ui().File1->count(), 1);
     QCOMPARE(QDir::currentPath(), data);
-    QCOMPARE(run.window.workingDirectory(), data);
-    QCOMPARE(run.window.layoutModel().DirList.height, 1200.0f);
-    QCOMPARE(run.window.layoutModel().File1.height, 800.0f);
-    run.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QCOMPARE(run.session.workingDirectory().path(), data);
+    QCOMPARE(run.layout().DirList.height, 1200.0f);
+    QCOMPARE(run.layout().File1.height, 800.0f);
+    QVERIFY(run.shown());
     QCOMPARE(run.window.frameGeometry(), QRect(20, 10, 600, 400));
     // The application list starts below the saved file list height.
-    QCOMPARE(run.window.layoutModel().LVApplications.top, 1400.0f);
+    QCOMPARE(run.layout().LVApplications.top, 1400.0f);
 }
 
 void TestStartup::directoryGivenWinsOverTheSavedOne_data()
@@ -243,13 +252,12 @@ void TestStartup::badStoredValuesOneMessagePerStep()
                 message.text == "Une erreur est survenue en lisant le fichier INI");
     }
     // The failing step keeps its design value; the others still apply.
-    QCOMPARE(run.window.layoutModel().DirList.height, key == "DirlistHeight" ? 990.0f : 990.0f);
+    QCOMPARE(run.layout().DirList.height, 990.0f);
     QCOMPARE(run.window.ui().DirList->path(), start);
     QCOMPARE(QDir::currentPath(), start);
     if (key == "WorkingDir")
-        QCOMPARE(run.window.workingDirectory(), value); // stale until the next launch
-    run.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+        QCOMPARE(run.session.workingDirectory().path(), value); // stale until the next launch
+    QVERIFY(run.shown());
     QCOMPARE(run.window.frameGeometry().height(), key == "Height" ? 387 : 400);
 }
 
@@ -288,14 +296,11 @@ void TestStartup::unusableGeometryIsMadeUsable()
                {"DUROVOZ", qPrintable(key), qPrintable(value)}});
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    run.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QVERIFY(run.shown());
     QCOMPARE(run.window.frameGeometry(), frame);
     // The exit saves the geometry the window was given, so the next start is usable too.
     run.window.MnuFileExit_Click();
-    QCOMPARE((QStringList{run.saved("DUROVOZ", "Top"), run.saved("DUROVOZ", "Left"),
-                          run.saved("DUROVOZ", "Width"), run.saved("DUROVOZ", "Height")}),
-             saved);
+    QCOMPARE(run.saved(Geometry), saved);
 }
 
 void TestStartup::letterCodeGivesFrench()
@@ -306,7 +311,7 @@ void TestStartup::letterCodeGivesFrench()
     QCOMPARE(run.messages.messages.size(), 1);
     QCOMPARE(run.messages.messages[0].text,
              QStringLiteral("Une erreur est survenue en lisant le fichier INI"));
-    QCOMPARE(run.window.language().base(), qint16(0));
+    QCOMPARE(run.session.language().base(), qint16(0));
     QCOMPARE(run.caption("MnuFile"), QStringLiteral("&Fichier"));
 }
 
@@ -316,7 +321,7 @@ void TestStartup::unknownLanguageNumberFallsBackToEnglish()
     seed(env, {{"Language", "Code", "2000"}});
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    QCOMPARE(run.window.language().base(), qint16(1000));
+    QCOMPARE(run.session.language().base(), qint16(1000));
     QCOMPARE(run.caption("MnuFile"), QStringLiteral("&File"));
 }
 
@@ -324,30 +329,27 @@ void TestStartup::languageSwitching()
 {
     TestEnvironment env;
     Run run(env);
-    run.window.ui().MnuLang[0]->trigger();
-    QCOMPARE(run.caption("MnuLang_0"), QStringLiteral("&Français"));
-    QCOMPARE(run.caption("MnuLang_3"), QStringLiteral("A&llemand"));
-    QCOMPARE(run.caption("MnuLang_4"), QStringLiteral("&Italian"));
-    QCOMPARE(run.caption("MnuLang_5"), QStringLiteral("&Dutch"));
-    QCOMPARE(run.caption("mnuSetAppl"), QStringLiteral("&A&jouter une application"));
-    QCOMPARE(run.caption("Label1"), QStringLiteral("Répertoire de travail"));
-    QCOMPARE(run.caption("mnuView"), QStringLiteral("&View"));
-    QCOMPARE(run.caption("mnuLaunchExplorer"), QStringLiteral("Ouvrir dans l'explorateur"));
-    run.window.ui().MnuLang[5]->trigger();
-    QCOMPARE(run.caption("Label1"), QStringLiteral("Werk-directory"));
-    QCOMPARE(run.caption("mnuProp_0"), QStringLiteral("Change &icon"));
-    run.window.ui().MnuLang[3]->trigger();
+    run.chooseLanguage(0);
+    QCOMPARE(
+        run.captions({"MnuLang_0", "MnuLang_3", "MnuLang_4", "MnuLang_5", "mnuSetAppl", "Label1",
+                      "mnuView", "mnuLaunchExplorer"}),
+        (QStringList{"&Français", "A&llemand", "&Italian", "&Dutch", "&A&jouter une application",
+                     "Répertoire de travail", "&View", "Ouvrir dans l'explorateur"}));
+    run.chooseLanguage(5);
+    QCOMPARE(run.captions({"Label1", "mnuProp_0"}),
+             (QStringList{"Werk-directory", "Change &icon"}));
+    run.chooseLanguage(3);
     QCOMPARE(run.caption("MnuLang_3"), QStringLiteral("&Deutch"));
     QVERIFY(run.messages.messages.isEmpty());
     // Spanish and Italian are refused in the current language.
-    run.window.ui().MnuLang[2]->trigger();
-    run.window.ui().MnuLang[4]->trigger();
+    run.chooseLanguage(2);
+    run.chooseLanguage(4);
     QCOMPARE(run.messages.messages.size(), 2);
     QCOMPARE(run.messages.messages[0].text,
              QStringLiteral("Funktion in dieser Version nicht vorhanden"));
     QCOMPARE(run.messages.messages[0].flags, 0);
     QVERIFY(!run.messages.messages[0].title);
-    QCOMPARE(run.window.language().base(), qint16(3000));
+    QCOMPARE(run.session.language().base(), qint16(3000));
     QCOMPARE(run.caption("MnuFile"), QStringLiteral("&Datei"));
     // Nothing reaches the store before the program ends.
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("<absent>"));
@@ -363,7 +365,7 @@ void TestStartup::everyCaptionFollowsEachLanguage()
     const QList<Captions::Caption>& captions = run.window.ui().captions.captions();
     QVERIFY(!captions.isEmpty());
     for (const InterfaceLanguage& language : InterfaceLanguages) {
-        run.window.MnuLang_Click(language.menuIndex);
+        run.chooseLanguage(language.menuIndex);
         for (const Captions::Caption& caption : captions) {
             const QObject* element =
                 std::visit([](const QObject* e) { return e; }, caption.element);
@@ -385,8 +387,7 @@ void TestStartup::exitSavesTheOptions()
     const QString elsewhere = env.makeDirectory("data/elsewhere");
     seed(env, {{"DUROVOZ", "WorkingDir", qPrintable(data)}});
     Run run(env);
-    run.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QVERIFY(run.shown());
     run.window.ui().DirList->setPath(elsewhere);
     run.window.move(30, 45);
     run.window.resize(500, 400);
@@ -396,10 +397,8 @@ void TestStartup::exitSavesTheOptions()
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("1000"));
     // The directory list's path, not the working directory read at start.
     QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), elsewhere);
-    QCOMPARE(run.saved("DUROVOZ", "Top"), QStringLiteral("675"));
-    QCOMPARE(run.saved("DUROVOZ", "Left"), QStringLiteral("450"));
-    QCOMPARE(run.saved("DUROVOZ", "Width"), QString::number(frame.width() * 15));
-    QCOMPARE(run.saved("DUROVOZ", "Height"), QString::number(frame.height() * 15));
+    QCOMPARE(run.saved(Geometry), (QStringList{"675", "450", QString::number(frame.width() * 15),
+                                               QString::number(frame.height() * 15)}));
     // Exit does not save the list heights.
     QCOMPARE(run.saved("DUROVOZ", "DirlistHeight"), QStringLiteral("<absent>"));
 }
@@ -411,12 +410,10 @@ void TestStartup::exitWhileMaximisedKeepsGeometry()
     Run run(env);
     run.window.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
-    run.window.MnuLang_Click(5);
+    run.chooseLanguage(5);
     run.window.MnuFileExit_Click();
     QCOMPARE(run.saved("Language", "Code"), QStringLiteral("5000"));
-    QCOMPARE(run.saved("DUROVOZ", "Width"), QStringLiteral("8000"));
-    QCOMPARE(run.saved("DUROVOZ", "Top"), QStringLiteral("90"));
-    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("<absent>"));
+    QCOMPARE(run.saved({"Width", "Top", "Height"}), (QStringList{"8000", "90", "<absent>"}));
     QVERIFY(run.saved("DUROVOZ", "WorkingDir") != QStringLiteral("<absent>"));
 }
 
@@ -425,13 +422,11 @@ void TestStartup::closingSavesOnceAndEnds()
     TestEnvironment env;
     Run run(env);
     QSignalSpy ended(&run.window, &Form1::ended);
-    run.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QVERIFY(run.shown());
     run.window.close();
     QCOMPARE(ended.count(), 1);
     QVERIFY(!run.window.isVisible());
-    QCOMPARE(run.saved("DUROVOZ", "Width"), QStringLiteral("6900"));
-    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("5800"));
+    QCOMPARE(run.saved({"Width", "Height"}), (QStringList{"6900", "5800"}));
     // Exit after the end does not save or end again.
     SettingsStore(env.settingsPath()).saveSetting("DURovoz", "Language", "Code", "0");
     run.window.ui().MnuFileExit->trigger();
@@ -447,7 +442,7 @@ void TestStartup::unreadableStoreIsReported()
     QCOMPARE(run.messages.messages.size(), 1);
     QVERIFY(run.messages.messages[0].text.contains(env.settingsPath()));
     QCOMPARE(run.messages.messages[0].flags, 48);
-    QCOMPARE(run.window.language().base(), qint16(1000));
+    QCOMPARE(run.session.language().base(), qint16(1000));
     run.window.MnuFileExit_Click(); // reported once at start, not again at exit
     QCOMPARE(run.messages.messages.size(), 1);
 }
@@ -490,7 +485,7 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
     lock.release();
     QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));
     if (menuIndex >= 0)
-        run.window.MnuLang_Click(menuIndex);
+        run.chooseLanguage(menuIndex);
     run.window.MnuFileExit_Click();
     QCOMPARE(run.messages.messages.size(), 1);
     const SettingsStore after(env.settingsPath());
@@ -506,8 +501,7 @@ void TestStartup::exitSaveFailureIsShown()
     faults.setFull(true);
     Run run(env);
     QVERIFY(run.messages.messages.isEmpty());
-    run.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    QVERIFY(run.shown());
     run.window.close();
     QCOMPARE(run.messages.messages.size(), 1);
     QVERIFY(run.messages.messages[0].text.contains(env.settingsPath()));
