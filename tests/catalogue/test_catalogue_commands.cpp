@@ -51,11 +51,7 @@ void seed(const TestEnvironment& env, const QList<std::pair<QString, QString>>& 
 struct Run : MainWindowFixture {
     explicit Run(const TestEnvironment& env) : MainWindowFixture(env)
     {
-        window.show();
-        // Active before the user types, so that no late activation takes
-        // the focus from an in-place editor.
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!showActive())
             qFatal("the window did not come up");
     }
 

@@ -27,9 +27,7 @@ namespace {
 struct Run : MainWindowFixture {
     explicit Run(const TestEnvironment& env) : MainWindowFixture(env)
     {
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!showActive())
             qFatal("the window did not come up");
     }
     void select(int row) const

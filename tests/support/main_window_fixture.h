@@ -14,6 +14,8 @@
 #include "window/form1.h"
 #include "window/session.h"
 
+#include <QTest>
+
 // One run of the main window over a private store, with a recording or
 // scripted fake for every desktop service, and the session it keeps. Tests
 // derive their own run from it.
@@ -27,6 +29,15 @@ struct MainWindowFixture {
                                                      processes, desktop, fileIcons, dialog},
                                                     session)
     {
+    }
+
+    // Shows the window and waits until it is active, so that no late
+    // activation takes the focus from what the test types into; whether it became so.
+    [[nodiscard]] bool showActive()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
     }
 
     // A stored value of the program, or "<absent>".

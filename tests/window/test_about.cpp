@@ -26,9 +26,7 @@ namespace {
 struct Run : MainWindowFixture {
     explicit Run(const TestEnvironment& env) : MainWindowFixture(env, 0)
     {
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!showActive())
             qFatal("the window did not come up");
     }
 
