@@ -3,12 +3,13 @@
 
 #include "platform/failure.h"
 #include "platform/file_names.h"
-#include "platform/sqlite_library.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,13 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Loaded before any store is opened or made (openExisting, create); every
-// other use follows an open.
-const SqliteLibrary& sqlite()
-{
-    return *sqliteLibrary();
-}
 
 constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS settings ("
                                " app TEXT NOT NULL COLLATE NOCASE,"
@@ -39,9 +33,9 @@ class Statement {
 public:
     Statement(sqlite3* db, const char* sql)
     {
-        m_rc = sqlite().prepare_v2(db, sql, -1, &m_stmt, nullptr);
+        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
     }
-    ~Statement() { sqlite().finalize(m_stmt); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -53,16 +47,16 @@ public:
     void bind(int index, const QString& text)
     {
         const QByteArray bytes = FileNames::toBytes(text);
-        sqlite().bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
-    int step() { return sqlite().step(m_stmt); }
+    int step() { return sqlite3_step(m_stmt); }
     // Makes it ready to run again with new bindings.
-    void reset() { sqlite().reset(m_stmt); }
+    void reset() { sqlite3_reset(m_stmt); }
     [[nodiscard]] QString column(int index) const
     {
         return FileNames::fromBytes(
-            QByteArrayView(reinterpret_cast<const char*>(sqlite().column_text(m_stmt, index)),
-                           sqlite().column_bytes(m_stmt, index)));
+            QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                           sqlite3_column_bytes(m_stmt, index)));
     }
 
 private:
@@ -72,7 +66,7 @@ private:
 
 QString errorOf(sqlite3* db)
 {
-    return db ? QString::fromUtf8(sqlite().errmsg(db)) : QStringLiteral("out of memory");
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
 QString errnoText(int error)
@@ -121,19 +115,19 @@ class WriteTransaction {
 public:
     explicit WriteTransaction(sqlite3* db) : m_db(db)
     {
-        m_rc = sqlite().exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        m_rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
     ~WriteTransaction()
     {
-        if (!sqlite().get_autocommit(m_db))
-            sqlite().exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     // The result of beginning it.
     [[nodiscard]] int rc() const { return m_rc; }
-    int commit() { return sqlite().exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
+    int commit() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
 
 private:
     sqlite3* m_db;
@@ -163,7 +157,7 @@ SettingsStore::SettingsStore(QString path) : m_path(std::move(path))
 SettingsStore::~SettingsStore()
 {
     if (m_db)
-        sqlite().close(m_db);
+        sqlite3_close(m_db);
 }
 
 QString SettingsStore::defaultPath()
@@ -180,13 +174,11 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(Access acc
 {
     if (m_db || !QFileInfo::exists(m_path))
         return std::nullopt;
-    if (QString why; !sqliteLibrary(&why))
-        return OpenProblem{why, false};
     const QByteArray name = QFile::encodeName(m_path);
     sqlite3* db = nullptr;
-    if (sqlite().open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         OpenProblem problem{errorOf(db), true};
-        sqlite().close(db);
+        sqlite3_close(db);
         return problem;
     }
     m_db = db;
@@ -200,7 +192,7 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(Access acc
         rc = probe.ok() ? probe.step() : probe.rc();
     }
     if (rc == SQLITE_ROW)
-        rc = sqlite().exec(m_db, Schema, nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(m_db, Schema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         // A table of the same name but another shape is not ours to change.
         Statement shape(m_db, "SELECT app, section, key, value FROM settings LIMIT 0");
@@ -211,7 +203,7 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(Access acc
     if (rc == SQLITE_OK)
         return std::nullopt;
     OpenProblem problem{errorOf(m_db), foreignTable || isNotAStore(rc)};
-    sqlite().close(m_db);
+    sqlite3_close(m_db);
     m_db = nullptr;
     return problem;
 }
@@ -252,8 +244,6 @@ void SettingsStore::openForWriting()
 // the same moment keeps the one it made.
 void SettingsStore::create()
 {
-    if (QString why; !sqliteLibrary(&why))
-        failWrite(why);
     const QString folder = QFileInfo(m_path).absolutePath();
     if (const auto problem = makePrivateFolders(folder))
         failWrite(*problem);
@@ -269,11 +259,11 @@ void SettingsStore::create()
         failWrite(errnoText(modeError));
 
     sqlite3* db = nullptr;
-    int rc = sqlite().open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite().exec(db, Schema, nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, Schema, nullptr, nullptr, nullptr);
     const QString why = errorOf(db);
-    sqlite().close(db);
+    sqlite3_close(db);
     if (rc != SQLITE_OK)
         failWrite(why);
 
@@ -289,7 +279,7 @@ void SettingsStore::create()
 
 void SettingsStore::waitFor(Access access) const
 {
-    sqlite().busy_timeout(m_db, access == Access::Read && m_waitedInVain ? 0 : BusyWaitMs);
+    sqlite3_busy_timeout(m_db, access == Access::Read && m_waitedInVain ? 0 : BusyWaitMs);
 }
 
 void SettingsStore::noteOutcome(int rc) const
@@ -373,7 +363,7 @@ void SettingsStore::deleteSetting(const QString& app, const QString& section, co
     waitFor(Access::Write);
     execute("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3",
             {app, section, key});
-    if (sqlite().changes(m_db) == 0)
+    if (sqlite3_changes(m_db) == 0)
         throw Failure{Failure::InvalidProcedureCall,
                       QStringLiteral("The setting %1 does not exist").arg(key)};
 }
@@ -455,7 +445,7 @@ bool SettingsStore::writeIf(const char* sql, std::initializer_list<QString> para
     if (transaction.rc() != SQLITE_OK)
         failWrite(errorOf(m_db));
     execute(sql, parameters);
-    const bool changed = sqlite().changes(m_db) > 0;
+    const bool changed = sqlite3_changes(m_db) > 0;
     const int rc = transaction.commit();
     noteOutcome(rc);
     if (rc != SQLITE_OK)
