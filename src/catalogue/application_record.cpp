@@ -2,7 +2,6 @@
 #include "catalogue/application_record.h"
 
 #include "platform/failure.h"
-#include "shell/persisted_values.h"
 #include "shell/stored_number.h"
 
 #include <QStringList>
@@ -40,5 +39,5 @@ bool ApplicationRecord::canHold(const QString& field)
 
 QString ApplicationRecord::key(int number)
 {
-    return Persisted::applicationKey(number);
+    return QStringLiteral("APP%1").arg(number, 2, 10, QLatin1Char('0'));
 }

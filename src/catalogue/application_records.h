@@ -15,7 +15,8 @@ class SettingsStore;
 // application ("APP" + its number). A new record takes the first free
 // number; an existing one is written and deleted under the key it was read
 // from, and only while it still holds what was read, so that another copy
-// of the program changing the store meanwhile loses nothing.
+// of the program changing the store meanwhile loses nothing. Each operation
+// checks and writes in one store transaction (SettingsStore::transact).
 class ApplicationRecords {
 public:
     static constexpr int HighestNumber = 1000;

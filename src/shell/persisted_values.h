@@ -6,9 +6,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 // Every value the program keeps, with its section, key and default. The
 // store compares names without regard to case, so one spelling serves all.
 struct PersistedValue {
@@ -36,13 +33,9 @@ inline constexpr PersistedValue FilelistHeight{"DUROVOZ", "FilelistHeight", "106
 // The last working directories, newest first, one per line.
 inline constexpr PersistedValue RecentDirs{"DUROVOZ", "RecentDirs", ""};
 
-// Custom applications: one record per key "APP" + number (at least two digits).
+// Custom applications: one record per key "APP" + number (at least two
+// digits), as ApplicationRecord::key makes it.
 inline constexpr PersistedSection Applications{"APPLICATIONS"};
-
-[[nodiscard]] inline QString applicationKey(int number)
-{
-    return QStringLiteral("APP%1").arg(number, 2, 10, QLatin1Char('0'));
-}
 
 // The stored text, or the value's default when none is stored. Throws
 // Failure when the store cannot be read now.
@@ -99,51 +92,48 @@ inline void remove(SettingsStore& store, const PersistedSection& records, const 
     store.deleteSetting(QLatin1String(Application), QLatin1String(records.section), key);
 }
 
-// Replaces the record under `key` only while it is still `expected`; whether
-// it was replaced. Throws Failure.
-[[nodiscard]] inline bool replaceIf(SettingsStore& store, const PersistedSection& records,
-                                    const QString& key, const QString& expected,
-                                    const QString& text)
+// Inside a transaction (SettingsStore::transact), the same reads and writes,
+// checked and written together; each throws Failure.
+//
+// The stored text, or the value's default when none is stored.
+[[nodiscard]] inline QString read(const SettingsStore::Transaction& transaction,
+                                  const PersistedValue& value)
 {
-    return store.replaceIf(QLatin1String(Application), QLatin1String(records.section), key,
-                           expected, text);
+    return transaction.get(QLatin1String(Application), QLatin1String(value.section),
+                           QLatin1String(value.key), QLatin1String(value.fallback));
 }
 
-// Replaces `value` only while it is still stored as `expected`, and stores it
-// where it is absent or empty only while `expected` is empty; whether it was
-// written. Throws Failure.
-[[nodiscard]] inline bool replaceIf(SettingsStore& store, const PersistedValue& value,
-                                    const QString& expected, const QString& text)
+inline void write(SettingsStore::Transaction& transaction, const PersistedValue& value,
+                  const QString& text)
 {
-    const QString app = QLatin1String(Application);
-    const QString section = QLatin1String(value.section);
-    const QString key = QLatin1String(value.key);
-    if (!expected.isEmpty())
-        return store.replaceIf(app, section, key, expected, text);
-    // Absent and empty read alike: either is claimed, in one transaction.
-    return store
-        .claimFirstFree(
-            app, section, 1, 1, [&key](int) { return key; }, [&text](int) { return text; })
-        .has_value();
+    transaction.save(QLatin1String(Application), QLatin1String(value.section),
+                     QLatin1String(value.key), text);
 }
 
-// Deletes the record under `key` only while it is still `expected`; whether
-// it was deleted. Throws Failure.
-[[nodiscard]] inline bool removeIf(SettingsStore& store, const PersistedSection& records,
-                                   const QString& key, const QString& expected)
+// The record under `key`; empty when there is none.
+[[nodiscard]] inline QString read(const SettingsStore::Transaction& transaction,
+                                  const PersistedSection& records, const QString& key)
 {
-    return store.removeIf(QLatin1String(Application), QLatin1String(records.section), key,
-                          expected);
+    return transaction.get(QLatin1String(Application), QLatin1String(records.section), key);
 }
 
-// Stores `textOf(n)` under applicationKey(n) for the first n from 1 to
-// `highest` whose record is absent or empty; that n, or none when all are
-// taken. Throws Failure.
-[[nodiscard]] inline std::optional<int> claimFirstFree(SettingsStore& store,
-                                                       const PersistedSection& records, int highest,
-                                                       const std::function<QString(int)>& textOf)
+// Every key and record of the section in the store's order.
+[[nodiscard]] inline SettingsStore::Pairs readAll(const SettingsStore::Transaction& transaction,
+                                                  const PersistedSection& records)
 {
-    return store.claimFirstFree(QLatin1String(Application), QLatin1String(records.section), 1,
-                                highest, applicationKey, textOf);
+    return transaction.all(QLatin1String(Application), QLatin1String(records.section));
+}
+
+inline void write(SettingsStore::Transaction& transaction, const PersistedSection& records,
+                  const QString& key, const QString& text)
+{
+    transaction.save(QLatin1String(Application), QLatin1String(records.section), key, text);
+}
+
+// Whether there was a record under `key` to remove.
+inline bool remove(SettingsStore::Transaction& transaction, const PersistedSection& records,
+                   const QString& key)
+{
+    return transaction.remove(QLatin1String(Application), QLatin1String(records.section), key);
 }
 } // namespace Persisted

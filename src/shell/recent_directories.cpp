@@ -4,8 +4,6 @@
 #include "shell/persisted_values.h"
 
 namespace {
-// Attempts before an addition gives way to the copies that keep writing.
-constexpr int Attempts = 8;
 constexpr QChar Separator = u'\n';
 } // namespace
 
@@ -34,21 +32,16 @@ QStringList RecentDirectories::read() const
     return fromText(Persisted::read(m_store, Persisted::RecentDirs));
 }
 
-bool RecentDirectories::addTo(const QString& asRead, const QString& directory)
-{
-    const QStringList before = fromText(asRead);
-    const QStringList after = withNewest(before, directory);
-    if (after == before)
-        return true;
-    return Persisted::replaceIf(m_store, Persisted::RecentDirs, asRead, toText(after));
-}
-
 void RecentDirectories::add(const QString& directory)
 {
     if (directory.isEmpty() || directory.contains(Separator))
         return;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        if (addTo(Persisted::read(m_store, Persisted::RecentDirs), directory))
-            return;
-    }
+    // Made from the list as it is when it is written, so that a directory
+    // another copy of the program added meanwhile stays in it.
+    m_store.transact([&](SettingsStore::Transaction& transaction) {
+        const QStringList before = fromText(Persisted::read(transaction, Persisted::RecentDirs));
+        const QStringList after = withNewest(before, directory);
+        if (after != before)
+            Persisted::write(transaction, Persisted::RecentDirs, toText(after));
+    });
 }

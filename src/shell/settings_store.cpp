@@ -3,12 +3,13 @@
 
 #include "platform/failure.h"
 #include "platform/file_names.h"
-#include "platform/sqlite_library.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,13 +21,6 @@
 
 namespace {
 
-// Loaded before any store is opened or made (openExisting, create); every
-// other use follows an open.
-const SqliteLibrary& sqlite()
-{
-    return *sqliteLibrary();
-}
-
 constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS settings ("
                                " app TEXT NOT NULL COLLATE NOCASE,"
                                " section TEXT NOT NULL COLLATE NOCASE,"
@@ -34,45 +28,46 @@ constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS settings ("
                                " value TEXT NOT NULL,"
                                " UNIQUE (app, section, key))";
 
-// One prepared statement, finalised however the scope is left.
-class Statement {
+// One run of a prepared statement, made ready to run again however the
+// scope is left.
+class StatementRun {
 public:
-    Statement(sqlite3* db, const char* sql)
+    explicit StatementRun(sqlite3_stmt* statement) : m_stmt(statement) {}
+    ~StatementRun()
     {
-        m_rc = sqlite().prepare_v2(db, sql, -1, &m_stmt, nullptr);
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
     }
-    ~Statement() { sqlite().finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    StatementRun(const StatementRun&) = delete;
+    StatementRun& operator=(const StatementRun&) = delete;
 
-    [[nodiscard]] bool ok() const { return m_rc == SQLITE_OK; }
-    // The result of preparing it.
-    [[nodiscard]] int rc() const { return m_rc; }
     // Text goes in and comes out as FileNames carries it, so that a path
     // whose name is not UTF-8 keeps its bytes; any other text is plain UTF-8.
     void bind(int index, const QString& text)
     {
         const QByteArray bytes = FileNames::toBytes(text);
-        sqlite().bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
-    int step() { return sqlite().step(m_stmt); }
-    // Makes it ready to run again with new bindings.
-    void reset() { sqlite().reset(m_stmt); }
-    [[nodiscard]] QString column(int index) const
+    int step() { return sqlite3_step(m_stmt); }
+    // The columns of the row a step has just reached.
+    [[nodiscard]] QStringList row() const
     {
-        return FileNames::fromBytes(
-            QByteArrayView(reinterpret_cast<const char*>(sqlite().column_text(m_stmt, index)),
-                           sqlite().column_bytes(m_stmt, index)));
+        QStringList columns;
+        for (int index = 0; index < sqlite3_column_count(m_stmt); ++index) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+            columns << FileNames::fromBytes(
+                QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)));
+        }
+        return columns;
     }
 
 private:
-    sqlite3_stmt* m_stmt = nullptr;
-    int m_rc = SQLITE_ERROR;
+    sqlite3_stmt* m_stmt;
 };
 
 QString errorOf(sqlite3* db)
 {
-    return db ? QString::fromUtf8(sqlite().errmsg(db)) : QStringLiteral("out of memory");
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
 QString errnoText(int error)
@@ -121,19 +116,19 @@ class WriteTransaction {
 public:
     explicit WriteTransaction(sqlite3* db) : m_db(db)
     {
-        m_rc = sqlite().exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        m_rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
     ~WriteTransaction()
     {
-        if (!sqlite().get_autocommit(m_db))
-            sqlite().exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     // The result of beginning it.
     [[nodiscard]] int rc() const { return m_rc; }
-    int commit() { return sqlite().exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
+    int commit() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
 
 private:
     sqlite3* m_db;
@@ -162,8 +157,16 @@ SettingsStore::SettingsStore(QString path) : m_path(std::move(path))
 
 SettingsStore::~SettingsStore()
 {
-    if (m_db)
-        sqlite().close(m_db);
+    close();
+}
+
+void SettingsStore::close() const
+{
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 QString SettingsStore::defaultPath()
@@ -180,70 +183,59 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(Access acc
 {
     if (m_db || !QFileInfo::exists(m_path))
         return std::nullopt;
-    if (QString why; !sqliteLibrary(&why))
-        return OpenProblem{why, false};
     const QByteArray name = QFile::encodeName(m_path);
     sqlite3* db = nullptr;
-    if (sqlite().open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         OpenProblem problem{errorOf(db), true};
-        sqlite().close(db);
+        sqlite3_close(db);
         return problem;
     }
     m_db = db;
     waitFor(access);
     // Reading the schema is the first access to the file's contents: a file
     // that is not a database fails here, before anything is written to it.
+    int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, Schema, nullptr, nullptr, nullptr);
     bool foreignTable = false;
-    int rc = SQLITE_OK;
-    {
-        Statement probe(m_db, "SELECT count(*) FROM sqlite_master");
-        rc = probe.ok() ? probe.step() : probe.rc();
-    }
-    if (rc == SQLITE_ROW)
-        rc = sqlite().exec(m_db, Schema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         // A table of the same name but another shape is not ours to change.
-        Statement shape(m_db, "SELECT app, section, key, value FROM settings LIMIT 0");
-        rc = shape.rc();
+        rc = sqlite3_exec(m_db, "SELECT app, section, key, value FROM settings LIMIT 0", nullptr,
+                          nullptr, nullptr);
         foreignTable = rc == SQLITE_ERROR;
     }
     noteOutcome(rc);
     if (rc == SQLITE_OK)
         return std::nullopt;
     OpenProblem problem{errorOf(m_db), foreignTable || isNotAStore(rc)};
-    sqlite().close(m_db);
-    m_db = nullptr;
+    close();
     return problem;
 }
 
-bool SettingsStore::openForReading() const
+bool SettingsStore::openFor(Access access) const
 {
-    // A store that is not one was reported at start: the program runs on defaults.
-    if (!m_openError.isEmpty())
-        return false;
-    if (const auto problem = openExisting(Access::Read))
-        failRead(problem->why);
+    if (!m_openError.isEmpty()) {
+        // A store that is not one was reported at start: the program runs on defaults.
+        if (access == Access::Read)
+            return false;
+        failWrite(m_openError);
+    }
+    if (const auto problem = openExisting(access))
+        fail(access, problem->why);
     if (!m_db)
         return false;
-    waitFor(Access::Read);
+    waitFor(access);
     return true;
 }
 
 void SettingsStore::openForWriting()
 {
-    if (!m_openError.isEmpty())
-        failWrite(m_openError);
-    if (const auto problem = openExisting(Access::Write))
-        failWrite(problem->why);
-    if (!m_db) {
-        // Nothing of a creation that failed is kept: the next write tries again.
-        create();
-        if (const auto problem = openExisting(Access::Write))
-            failWrite(problem->why);
-        if (!m_db)
-            failWrite(QStringLiteral("the new file has gone"));
-    }
-    waitFor(Access::Write);
+    if (openFor(Access::Write))
+        return;
+    // Nothing of a creation that failed is kept: the next write tries again.
+    create();
+    if (!openFor(Access::Write))
+        failWrite(QStringLiteral("the new file has gone"));
 }
 
 // Makes the store whole under a private name and then links it into place:
@@ -252,8 +244,6 @@ void SettingsStore::openForWriting()
 // the same moment keeps the one it made.
 void SettingsStore::create()
 {
-    if (QString why; !sqliteLibrary(&why))
-        failWrite(why);
     const QString folder = QFileInfo(m_path).absolutePath();
     if (const auto problem = makePrivateFolders(folder))
         failWrite(*problem);
@@ -269,11 +259,11 @@ void SettingsStore::create()
         failWrite(errnoText(modeError));
 
     sqlite3* db = nullptr;
-    int rc = sqlite().open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite().exec(db, Schema, nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, Schema, nullptr, nullptr, nullptr);
     const QString why = errorOf(db);
-    sqlite().close(db);
+    sqlite3_close(db);
     if (rc != SQLITE_OK)
         failWrite(why);
 
@@ -289,7 +279,7 @@ void SettingsStore::create()
 
 void SettingsStore::waitFor(Access access) const
 {
-    sqlite().busy_timeout(m_db, access == Access::Read && m_waitedInVain ? 0 : BusyWaitMs);
+    sqlite3_busy_timeout(m_db, access == Access::Read && m_waitedInVain ? 0 : BusyWaitMs);
 }
 
 void SettingsStore::noteOutcome(int rc) const
@@ -300,221 +290,173 @@ void SettingsStore::noteOutcome(int rc) const
         m_waitedInVain = false;
 }
 
-void SettingsStore::failRead(const QString& what) const
+void SettingsStore::fail(Access access, const QString& what) const
 {
-    throw Failure{Failure::PathFileAccessError,
-                  QStringLiteral("The settings cannot be read from %1: %2").arg(m_path, what)};
+    const QString message = access == Access::Read
+                                ? QStringLiteral("The settings cannot be read from %1: %2")
+                                : QStringLiteral("The settings cannot be saved in %1: %2");
+    throw Failure{Failure::PathFileAccessError, message.arg(m_path, what)};
 }
 
 void SettingsStore::failWrite(const QString& what) const
 {
-    throw Failure{Failure::PathFileAccessError,
-                  QStringLiteral("The settings cannot be saved in %1: %2").arg(m_path, what)};
+    fail(Access::Write, what);
+}
+
+QList<QStringList> SettingsStore::run(Access access, const char* sql,
+                                      std::initializer_list<QString> parameters) const
+{
+    // The few statements the store runs are prepared once and kept.
+    sqlite3_stmt*& statement = m_statements[sql];
+    int rc = statement ? SQLITE_OK
+                       : sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                                            nullptr);
+    QList<QStringList> rows;
+    if (rc == SQLITE_OK) {
+        StatementRun once(statement);
+        int index = 0;
+        for (const QString& parameter : parameters)
+            once.bind(++index, parameter);
+        while ((rc = once.step()) == SQLITE_ROW)
+            rows.append(once.row());
+    }
+    noteOutcome(rc);
+    if (rc != SQLITE_DONE)
+        fail(access, errorOf(m_db));
+    return rows;
+}
+
+std::optional<QString> SettingsStore::valueOf(Access access, const QString& app,
+                                              const QString& section, const QString& key) const
+{
+    const QList<QStringList> rows =
+        run(access, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3",
+            {app, section, key});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().first();
+}
+
+SettingsStore::Pairs SettingsStore::pairsOf(Access access, const QString& app,
+                                            const QString& section) const
+{
+    Pairs pairs;
+    const QList<QStringList> rows = run(access,
+                                        "SELECT key, value FROM settings"
+                                        " WHERE app = ?1 AND section = ?2 ORDER BY rowid",
+                                        {app, section});
+    for (const QStringList& row : rows)
+        pairs.append({row.at(0), row.at(1)});
+    return pairs;
+}
+
+void SettingsStore::put(const QString& app, const QString& section, const QString& key,
+                        const QString& value)
+{
+    // An upsert keeps the row, and with it the key's place in the section.
+    run(Access::Write,
+        "INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value",
+        {app, section, key, value});
+}
+
+bool SettingsStore::erase(const QString& app, const QString& section, const QString& key)
+{
+    run(Access::Write, "DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3",
+        {app, section, key});
+    return sqlite3_changes(m_db) > 0;
 }
 
 QString SettingsStore::getSetting(const QString& app, const QString& section, const QString& key,
                                   const QString& fallback) const
 {
-    if (!openForReading())
+    if (!openFor(Access::Read))
         return fallback;
-    Statement query(m_db,
-                    "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
-    if (!query.ok()) {
-        noteOutcome(query.rc());
-        failRead(errorOf(m_db));
-    }
-    query.bind(1, app);
-    query.bind(2, section);
-    query.bind(3, key);
-    const int rc = query.step();
-    noteOutcome(rc);
-    if (rc == SQLITE_ROW)
-        return query.column(0);
-    if (rc != SQLITE_DONE)
-        failRead(errorOf(m_db));
-    return fallback;
+    return valueOf(Access::Read, app, section, key).value_or(fallback);
 }
 
 void SettingsStore::saveSetting(const QString& app, const QString& section, const QString& key,
                                 const QString& value)
 {
     openForWriting();
-    // An upsert keeps the row, and with it the key's place in the section.
-    execute("INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
-            " ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value",
-            {app, section, key, value});
-}
-
-void SettingsStore::execute(const char* sql, std::initializer_list<QString> parameters)
-{
-    Statement statement(m_db, sql);
-    if (!statement.ok()) {
-        noteOutcome(statement.rc());
-        failWrite(errorOf(m_db));
-    }
-    int index = 0;
-    for (const QString& parameter : parameters)
-        statement.bind(++index, parameter);
-    const int rc = statement.step();
-    noteOutcome(rc);
-    if (rc != SQLITE_DONE)
-        failWrite(errorOf(m_db));
+    put(app, section, key, value);
 }
 
 void SettingsStore::deleteSetting(const QString& app, const QString& section, const QString& key)
 {
-    if (!m_openError.isEmpty())
-        failWrite(m_openError);
-    if (const auto problem = openExisting(Access::Write))
-        failWrite(problem->why);
-    if (!m_db)
-        throw Failure{Failure::InvalidProcedureCall,
-                      QStringLiteral("The setting %1 does not exist").arg(key)};
-    waitFor(Access::Write);
-    execute("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3",
-            {app, section, key});
-    if (sqlite().changes(m_db) == 0)
+    if (!openFor(Access::Write) || !erase(app, section, key))
         throw Failure{Failure::InvalidProcedureCall,
                       QStringLiteral("The setting %1 does not exist").arg(key)};
 }
 
 SettingsStore::Pairs SettingsStore::getAllSettings(const QString& app, const QString& section) const
 {
-    Pairs pairs;
-    if (!openForReading())
-        return pairs;
-    Statement query(m_db, "SELECT key, value FROM settings WHERE app = ?1 AND section = ?2"
-                          " ORDER BY rowid");
-    if (!query.ok()) {
-        noteOutcome(query.rc());
-        failRead(errorOf(m_db));
-    }
-    query.bind(1, app);
-    query.bind(2, section);
-    int rc = SQLITE_ROW;
-    while ((rc = query.step()) == SQLITE_ROW)
-        pairs.append({query.column(0), query.column(1)});
-    noteOutcome(rc);
-    if (rc != SQLITE_DONE)
-        failRead(errorOf(m_db));
-    return pairs;
+    if (!openFor(Access::Read))
+        return {};
+    return pairsOf(Access::Read, app, section);
 }
 
 std::optional<qint64> SettingsStore::changeCount() const
 {
-    if (!openForReading())
+    if (!openFor(Access::Read))
         return std::nullopt;
-    Statement query(m_db, "PRAGMA data_version");
-    if (!query.ok()) {
-        noteOutcome(query.rc());
-        failRead(errorOf(m_db));
-    }
-    const int rc = query.step();
-    noteOutcome(rc);
-    if (rc != SQLITE_ROW)
-        failRead(errorOf(m_db));
-    return query.column(0).toLongLong();
+    return run(Access::Read, "PRAGMA data_version", {}).first().first().toLongLong();
 }
 
-bool SettingsStore::openExistingForWriting()
+void SettingsStore::runTransaction(const std::function<void(Transaction&)>& work)
 {
-    if (!m_openError.isEmpty())
-        failWrite(m_openError);
-    if (const auto problem = openExisting(Access::Write))
-        failWrite(problem->why);
-    if (!m_db)
-        return false;
-    waitFor(Access::Write);
-    return true;
-}
-
-bool SettingsStore::replaceIf(const QString& app, const QString& section, const QString& key,
-                              const QString& expected, const QString& value)
-{
-    // The value compares byte for byte: any change made meanwhile counts.
-    return writeIf("UPDATE settings SET value = ?5"
-                   " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4",
-                   {app, section, key, expected, value});
-}
-
-bool SettingsStore::removeIf(const QString& app, const QString& section, const QString& key,
-                             const QString& expected)
-{
-    return writeIf("DELETE FROM settings"
-                   " WHERE app = ?1 AND section = ?2 AND key = ?3 AND value = ?4",
-                   {app, section, key, expected});
-}
-
-bool SettingsStore::writeIf(const char* sql, std::initializer_list<QString> parameters)
-{
-    // No store, no value to change: nothing is created for it.
-    if (!openExistingForWriting())
-        return false;
-    WriteTransaction transaction(m_db);
-    noteOutcome(transaction.rc());
-    if (transaction.rc() != SQLITE_OK)
-        failWrite(errorOf(m_db));
-    execute(sql, parameters);
-    const bool changed = sqlite().changes(m_db) > 0;
-    const int rc = transaction.commit();
-    noteOutcome(rc);
-    if (rc != SQLITE_OK)
-        failWrite(errorOf(m_db));
-    return changed;
-}
-
-std::optional<int> SettingsStore::claimFirstFree(const QString& app, const QString& section,
-                                                 int first, int last,
-                                                 const std::function<QString(int)>& keyOf,
-                                                 const std::function<QString(int)>& valueOf)
-{
-    openForWriting();
-    // Taken before the first look-up: another copy of the program cannot
-    // claim the same key between the look-up and the write.
-    WriteTransaction transaction(m_db);
-    noteOutcome(transaction.rc());
-    if (transaction.rc() != SQLITE_OK)
-        failWrite(errorOf(m_db));
-    Statement query(m_db,
-                    "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
-    if (!query.ok()) {
-        noteOutcome(query.rc());
-        failWrite(errorOf(m_db));
-    }
-    query.bind(1, app);
-    query.bind(2, section);
-    std::optional<int> claimed;
-    for (int n = first; n <= last && !claimed; ++n) {
-        query.reset();
-        query.bind(3, keyOf(n));
-        const int rc = query.step();
-        noteOutcome(rc);
-        if (rc == SQLITE_DONE || (rc == SQLITE_ROW && query.column(0).isEmpty()))
-            claimed = n;
-        else if (rc != SQLITE_ROW)
-            failWrite(errorOf(m_db));
-    }
-    query.reset();
-    if (claimed) {
-        Statement upsert(m_db,
-                         "INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
-                         " ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value");
-        if (!upsert.ok()) {
-            noteOutcome(upsert.rc());
-            failWrite(errorOf(m_db));
+    if (!openFor(Access::Write)) {
+        // No store: nothing to read, and nothing is made unless `work` writes.
+        try {
+            Transaction transaction(*this, false);
+            work(transaction);
+            return;
+        } catch (const StoreMade&) {
+            // Made now, and perhaps by another copy of the program that
+            // wrote to it first: `work` starts again from what it holds.
         }
-        upsert.bind(1, app);
-        upsert.bind(2, section);
-        upsert.bind(3, keyOf(*claimed));
-        upsert.bind(4, valueOf(*claimed));
-        const int rc = upsert.step();
-        noteOutcome(rc);
-        if (rc != SQLITE_DONE)
-            failWrite(errorOf(m_db));
     }
-    const int rc = transaction.commit();
+    WriteTransaction writing(m_db);
+    noteOutcome(writing.rc());
+    if (writing.rc() != SQLITE_OK)
+        failWrite(errorOf(m_db));
+    Transaction transaction(*this, true);
+    work(transaction);
+    const int rc = writing.commit();
     noteOutcome(rc);
     if (rc != SQLITE_OK)
         failWrite(errorOf(m_db));
-    return claimed;
+}
+
+// Inside a transaction a read is part of a write: it fails as writes do.
+QString SettingsStore::Transaction::get(const QString& app, const QString& section,
+                                        const QString& key, const QString& fallback) const
+{
+    if (!m_holding)
+        return fallback;
+    return m_store.valueOf(Access::Write, app, section, key).value_or(fallback);
+}
+
+SettingsStore::Pairs SettingsStore::Transaction::all(const QString& app,
+                                                     const QString& section) const
+{
+    if (!m_holding)
+        return {};
+    return m_store.pairsOf(Access::Write, app, section);
+}
+
+void SettingsStore::Transaction::save(const QString& app, const QString& section,
+                                      const QString& key, const QString& value)
+{
+    if (!m_holding) {
+        m_store.openForWriting();
+        throw StoreMade{};
+    }
+    m_store.put(app, section, key, value);
+}
+
+bool SettingsStore::Transaction::remove(const QString& app, const QString& section,
+                                        const QString& key)
+{
+    return m_holding && m_store.erase(app, section, key);
 }

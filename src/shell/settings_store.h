@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The per-user settings: application -> section -> key -> text value, kept in
 // one SQLite database. Names compare without regard to ASCII case; a section
 // enumerates its keys in insertion order, and a replaced value keeps its
 // place. The file is created on the first write, never before, and a file
-// that cannot be read as a store is left alone.
+// that cannot be read as a store is left alone. It keeps SQLite's rollback
+// journal, never a write-ahead log, which a home shared over NFS cannot use.
 //
 // A read answers a value, no value, or a failure: a store that another
 // program keeps busy past the wait, or that fails on input or output, throws
@@ -61,25 +66,19 @@ public:
     // as it is. None while there is no store file. Throws Failure as reads do.
     [[nodiscard]] std::optional<qint64> changeCount() const;
 
-    // Writes that depend on what was read, checked in the same transaction,
-    // so that another copy of the program writing meanwhile is never
-    // overwritten. Each throws Failure as the other writes do; a value that
-    // is not the one expected is an answer, not a failure.
+    // What a transaction's work reads and writes through (below).
+    class Transaction;
+    // Runs `work(Transaction&)` holding the store for writing (`BEGIN
+    // IMMEDIATE`), so that nobody writes between what it reads and what it
+    // writes, and returns what `work` returns. Its writes are kept only when
+    // it returns; when it throws, none is. Throws Failure when the store is
+    // busy past the wait, fails, or was found unusable at start.
     //
-    // Replaces the value under `key` only while it is still `expected`;
-    // whether it was replaced.
-    [[nodiscard]] bool replaceIf(const QString& app, const QString& section, const QString& key,
-                                 const QString& expected, const QString& value);
-    // Removes the key only while its value is still `expected`; whether it was removed.
-    [[nodiscard]] bool removeIf(const QString& app, const QString& section, const QString& key,
-                                const QString& expected);
-    // Stores `valueOf(n)` under `keyOf(n)` for the first n from `first` to
-    // `last` whose key is absent or holds empty text; that n, or none when
-    // every key is taken (nothing is written then).
-    [[nodiscard]] std::optional<int> claimFirstFree(const QString& app, const QString& section,
-                                                    int first, int last,
-                                                    const std::function<QString(int)>& keyOf,
-                                                    const std::function<QString(int)>& valueOf);
+    // Without a store file, `work` reads an empty store; its first write makes
+    // the file and runs `work` again from the start, in the store as it then
+    // is. So `work` acts only through its Transaction, and a transaction that
+    // writes nothing makes no file.
+    template <typename Work> auto transact(Work&& work);
 
 private:
     enum class Access { Read, Write };
@@ -91,27 +90,79 @@ private:
     };
 
     [[nodiscard]] std::optional<OpenProblem> openExisting(Access access) const;
-    [[nodiscard]] bool openForReading() const;
+    void close() const;
+    // Opens the store for `access` if its file exists; whether it is open.
+    // Throws Failure when it cannot be opened, and for a write to a store
+    // found unusable at start.
+    [[nodiscard]] bool openFor(Access access) const;
+    // Opens the store for writing, made first if there is none. Throws Failure.
     void openForWriting();
-    // Opens the store for a write that needs an existing file; false when there is none.
-    [[nodiscard]] bool openExistingForWriting();
-    // Runs `sql`, a change that applies only where the stored value is still
-    // the one expected, with `parameters` as ?1, ?2 ... in one write
-    // transaction; whether it changed a row. False without a store.
-    bool writeIf(const char* sql, std::initializer_list<QString> parameters);
-    // Runs a statement that writes, with `parameters` as ?1, ?2 ...; throws
-    // Failure as every failed write does.
-    void execute(const char* sql, std::initializer_list<QString> parameters);
+    // Runs `work` in one write transaction on the open store.
+    void runTransaction(const std::function<void(Transaction&)>& work);
+    // Runs one statement with `parameters` as ?1, ?2 ...; its result rows,
+    // each as its columns. Throws Failure, a read's or a write's as `access`
+    // says. `sql` is a literal: it is prepared once and kept by its address.
+    QList<QStringList> run(Access access, const char* sql,
+                           std::initializer_list<QString> parameters) const;
+    // The statements that read and write values, on the open store; each
+    // throws Failure as run() does.
+    [[nodiscard]] std::optional<QString> valueOf(Access access, const QString& app,
+                                                 const QString& section, const QString& key) const;
+    [[nodiscard]] Pairs pairsOf(Access access, const QString& app, const QString& section) const;
+    void put(const QString& app, const QString& section, const QString& key, const QString& value);
+    // Whether there was a value to remove.
+    [[nodiscard]] bool erase(const QString& app, const QString& section, const QString& key);
     void create();
     void waitFor(Access access) const;
     void noteOutcome(int rc) const;
-    [[noreturn]] void failRead(const QString& what) const;
+    // Throws the Failure of a read or a write that failed for `what`.
+    [[noreturn]] void fail(Access access, const QString& what) const;
     [[noreturn]] void failWrite(const QString& what) const;
+
+    // Thrown through `work` when its first write has made the store.
+    struct StoreMade {};
 
     QString m_path;
     mutable sqlite3* m_db = nullptr;
+    // The statements prepared on m_db, by their text.
+    mutable QHash<const char*, sqlite3_stmt*> m_statements;
     QString m_openError;
     // An access found the store locked for the whole wait, and none has got
     // through since: reads then try once without waiting.
     mutable bool m_waitedInVain = false;
 };
+
+// What a transaction's work reads and writes (SettingsStore::transact). Each
+// throws Failure when the store fails.
+class SettingsStore::Transaction {
+public:
+    // The stored text, or `fallback` when the value is absent.
+    [[nodiscard]] QString get(const QString& app, const QString& section, const QString& key,
+                              const QString& fallback = {}) const;
+    // Every key/value pair of the section in enumeration order.
+    [[nodiscard]] Pairs all(const QString& app, const QString& section) const;
+    // Creates or replaces the value; a replaced value keeps its place.
+    void save(const QString& app, const QString& section, const QString& key, const QString& value);
+    // Removes the key; whether there was one.
+    bool remove(const QString& app, const QString& section, const QString& key);
+
+private:
+    friend class SettingsStore;
+    // `holding`: the store is held for writing; otherwise there is no store file yet.
+    Transaction(SettingsStore& store, bool holding) : m_store(store), m_holding(holding) {}
+
+    SettingsStore& m_store;
+    bool m_holding;
+};
+
+template <typename Work> auto SettingsStore::transact(Work&& work)
+{
+    using Result = std::invoke_result_t<Work&, Transaction&>;
+    if constexpr (std::is_void_v<Result>) {
+        runTransaction([&](Transaction& transaction) { work(transaction); });
+    } else {
+        std::optional<Result> result;
+        runTransaction([&](Transaction& transaction) { result.emplace(work(transaction)); });
+        return Result(std::move(*result));
+    }
+}

@@ -128,6 +128,7 @@ void TestApplicationRecord::key_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("key");
     QTest::newRow("1") << 1 << "APP01";
+    QTest::newRow("5") << 5 << "APP05";
     QTest::newRow("12") << 12 << "APP12";
     QTest::newRow("100") << 100 << "APP100";
     QTest::newRow("1000") << 1000 << "APP1000";

@@ -13,9 +13,6 @@ fail() {
 }
 program="$prefix/bin/durovoz"
 [ -x "$program" ] || fail "no program in bin"
-# SQLite is loaded when the settings store is first opened, not at exec.
-if readelf -d "$program" | grep -q 'libsqlite3'; then fail "the program links SQLite at exec"; fi
-
 # The desktop services' module, where the program looks for it: its own path
 # from the program's directory is the one string in it that names the module.
 module_path=$(strings "$program" | grep 'durovoz/durovoz-gio[.]so$' || true)

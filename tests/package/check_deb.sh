@@ -28,7 +28,7 @@ grep -qE '^\./usr/share/applications/[a-z0-9.]+\.desktop$' <<<"$contents" || fai
 # The libraries the binary links come from dpkg-shlibdeps, the rest from the
 # run-time list.
 depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for package in libc6 libqt6widgets6 libglib2.0-0; do
+for package in libc6 libqt6widgets6 libglib2.0-0 libsqlite3-0; do
     grep -qx "$package" <<<"$depends" || fail "the package does not depend on $package (shlibdeps)"
 done
 while read -r package; do

@@ -3,6 +3,8 @@
 #include "shell/recent_directories.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
+#include "store_faults.h"
+#include "store_lock.h"
 #include "test_environment.h"
 
 #include <QTest>
@@ -97,12 +99,13 @@ void TestRecentDirectories::twoCopiesKeepEachOthersDirectories_data()
     QTest::newRow("both add the first") << QStringList();
 }
 
-// Copy A reads the list, copy B adds to it, then A writes what it made of
-// the list it read: A's write is refused, and A's add() reads again.
+// Copy B adds while copy A waits for the store to add its own: A makes its
+// list from the one B wrote, and neither directory is lost.
 void TestRecentDirectories::twoCopiesKeepEachOthersDirectories()
 {
     QFETCH(QStringList, before);
     TestEnvironment env;
+    StoreFaults faults;
     SettingsStore storeA(env.settingsPath());
     SettingsStore storeB(env.settingsPath());
     storeA.saveSetting("DURovoz", "DUROVOZ", "WorkingDir", "/somewhere");
@@ -110,10 +113,13 @@ void TestRecentDirectories::twoCopiesKeepEachOthersDirectories()
         storeA.saveSetting("DURovoz", "DUROVOZ", "RecentDirs", RecentDirectories::toText(before));
     RecentDirectories a(storeA);
     RecentDirectories b(storeB);
-    const QString asRead = RecentDirectories::toText(a.read());
-    b.add("/b");
-    QVERIFY(!a.addTo(asRead, "/a"));
-    QCOMPARE(b.read(), QStringList{"/b"} + before);
+    QCOMPARE(a.read(), before);
+    StoreLock lock(env.settingsPath());
+    QVERIFY(lock.held());
+    faults.whenWaited(1000, [&] {
+        lock.release();
+        b.add("/b");
+    });
     a.add("/a");
     QCOMPARE(b.read(), QStringList({"/a", "/b"}) + before);
 }

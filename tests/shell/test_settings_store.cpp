@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/failure.h"
 #include "platform/file_names.h"
-#include "shell/persisted_values.h"
 #include "shell/settings_store.h"
 #include "store_faults.h"
 #include "store_lock.h"
@@ -49,8 +48,10 @@ private slots:
     void busyStoreFailsReadsAndIsOpenedAgainWhenFree();
     void conditionalWritesFailAsOtherWritesDo_data();
     void conditionalWritesFailAsOtherWritesDo();
-    void applicationKeys_data();
-    void applicationKeys();
+    void transactionWritesAllOrNothing_data();
+    void transactionWritesAllOrNothing();
+    void transactionMakesTheStoreOnlyToWrite();
+    void transactionAndAnotherCopysWrites();
     void namesThatAreNotUtf8KeepTheirBytes();
 };
 
@@ -213,6 +214,9 @@ void TestSettingsStore::unreadableFileIsReportedAndLeftAlone()
     QVERIFY(!store.openError().isEmpty());
     QCOMPARE(store.getSetting("DURovoz", "Language", "Code", "1000"), QStringLiteral("1000"));
     QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "0"));
+    QVERIFY_THROWS_EXCEPTION(Failure, store.transact([](SettingsStore::Transaction& t) {
+        return t.get("DURovoz", "Language", "Code");
+    }));
     QFile file(env.settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
@@ -277,6 +281,7 @@ void TestSettingsStore::conditionalWritesFailAsOtherWritesDo_data()
     QTest::newRow("claim the first free key") << 2;
 }
 
+// The conditional writes the program makes, each one transaction.
 void TestSettingsStore::conditionalWritesFailAsOtherWritesDo()
 {
     QFETCH(int, operation);
@@ -285,16 +290,26 @@ void TestSettingsStore::conditionalWritesFailAsOtherWritesDo()
     SettingsStore store(env.settingsPath());
     // Whether the write was done: K1 replaced or removed, K2 claimed.
     const auto write = [&] {
-        switch (operation) {
-        case 0:
-            return store.replaceIf("DURovoz", "S", "k1", "v", "w");
-        case 1:
-            return store.removeIf("DURovoz", "S", "k1", "v");
-        default:
-            return store.claimFirstFree(
-                       "DURovoz", "S", 1, 3, [](int n) { return "K" + QString::number(n); },
-                       [](int) { return QString("w"); }) == std::optional<int>(2);
-        }
+        return store.transact([&](SettingsStore::Transaction& t) {
+            switch (operation) {
+            case 0:
+                if (t.get("DURovoz", "S", "k1") != "v")
+                    return false;
+                t.save("DURovoz", "S", "k1", "w");
+                return true;
+            case 1:
+                return t.get("DURovoz", "S", "k1") == "v" && t.remove("DURovoz", "S", "k1");
+            default:
+                for (int n = 1; n <= 3; ++n) {
+                    const QString key = "K" + QString::number(n);
+                    if (t.get("DURovoz", "S", key).isEmpty()) {
+                        t.save("DURovoz", "S", key, "w");
+                        return n == 2;
+                    }
+                }
+                return false;
+            }
+        });
     };
     // Without a store there is nothing to replace or remove, and nothing is created for it.
     if (operation != 2) {
@@ -326,22 +341,108 @@ void TestSettingsStore::conditionalWritesFailAsOtherWritesDo()
         QVERIFY(!write());
 }
 
-void TestSettingsStore::applicationKeys_data()
+void TestSettingsStore::transactionWritesAllOrNothing_data()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("key");
-    QTest::newRow("1") << 1 << "APP01";
-    QTest::newRow("5") << 5 << "APP05";
-    QTest::newRow("12") << 12 << "APP12";
-    QTest::newRow("100") << 100 << "APP100";
-    QTest::newRow("1000") << 1000 << "APP1000";
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("the work throws") << false;
+    QTest::newRow("the disk fills in the middle") << true;
 }
 
-void TestSettingsStore::applicationKeys()
+void TestSettingsStore::transactionWritesAllOrNothing()
 {
-    QFETCH(int, number);
-    QFETCH(QString, key);
-    QCOMPARE(Persisted::applicationKey(number), key);
+    QFETCH(bool, diskFull);
+    TestEnvironment env;
+    StoreFaults faults;
+    SettingsStore store(env.settingsPath());
+    store.saveSetting("DURovoz", "S", "K1", "one");
+    store.saveSetting("DURovoz", "S", "K2", "two");
+    const SettingsStore::Pairs before = store.getAllSettings("DURovoz", "S");
+    const auto work = [&](SettingsStore::Transaction& t) {
+        t.save("DURovoz", "S", "K1", "changed");
+        QVERIFY(t.remove("DURovoz", "S", "K2"));
+        QVERIFY(!t.remove("DURovoz", "S", "K2"));
+        t.save("DURovoz", "S", "K3", "added");
+        // The work reads its own writes.
+        QCOMPARE(t.all("durovoz", "s"), (SettingsStore::Pairs{{"K1", "changed"}, {"K3", "added"}}));
+        if (!diskFull)
+            throw Failure{Failure::InvalidProcedureCall, QStringLiteral("given up")};
+        faults.setFull(true);
+        t.save("DURovoz", "S", "K4", QString(100000, QLatin1Char('x')));
+    };
+    QVERIFY_THROWS_EXCEPTION(Failure, store.transact(work));
+    faults.setFull(false);
+    QCOMPARE(store.getAllSettings("DURovoz", "S"), before);
+    QCOMPARE(SettingsStore(env.settingsPath()).getAllSettings("DURovoz", "S"), before);
+    // The store carries on.
+    store.transact([](SettingsStore::Transaction& t) { t.save("DURovoz", "S", "K1", "after"); });
+    QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "S", "K1"),
+             QStringLiteral("after"));
+}
+
+void TestSettingsStore::transactionMakesTheStoreOnlyToWrite()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    const auto read = [](SettingsStore::Transaction& t) {
+        return t.get("DURovoz", "S", "K", "none") + QString::number(t.all("DURovoz", "S").size()) +
+               (t.remove("DURovoz", "S", "K") ? "removed" : "");
+    };
+    QCOMPARE(store.transact(read), QStringLiteral("none0"));
+    QVERIFY(!QFile::exists(env.settingsPath()));
+    // Another copy makes the store while the work runs here: the write that
+    // found no store starts the work again, which reads what the other wrote.
+    SettingsStore other(env.settingsPath());
+    QStringList seen;
+    store.transact([&](SettingsStore::Transaction& t) {
+        const QString value = t.get("DURovoz", "S", "K");
+        seen << value;
+        if (seen.size() == 1)
+            other.saveSetting("DURovoz", "S", "K", "other's");
+        t.save("DURovoz", "S", "K", value + "+mine");
+    });
+    QCOMPARE(seen, (QStringList{QString(), "other's"}));
+    QCOMPARE(other.getSetting("DURovoz", "S", "K"), QStringLiteral("other's+mine"));
+    QCOMPARE(modeOf(env.settingsPath()), mode_t(0600));
+}
+
+// Another copy's write made before a transaction takes the store is what the
+// transaction reads, whatever was read before it; one tried while it holds
+// the store waits for it, and fails when the wait is over.
+void TestSettingsStore::transactionAndAnotherCopysWrites()
+{
+    TestEnvironment env;
+    StoreFaults faults;
+    SettingsStore first(env.settingsPath());
+    SettingsStore second(env.settingsPath());
+    const auto add = [&first](const QString& text) {
+        first.transact([&](SettingsStore::Transaction& t) {
+            t.save("DURovoz", "S", "K", t.get("DURovoz", "S", "K") + text);
+        });
+    };
+    first.saveSetting("DURovoz", "S", "K", "a");
+    QCOMPARE(first.getSetting("DURovoz", "S", "K"), QStringLiteral("a"));
+    second.saveSetting("DURovoz", "S", "K", "b");
+    add("c");
+    QCOMPARE(second.getSetting("DURovoz", "S", "K"), QStringLiteral("bc"));
+    {
+        // The other program lets go of its lock and writes while this one waits to begin.
+        StoreLock lock(env.settingsPath());
+        QVERIFY(lock.held());
+        faults.whenWaited(faults.waitedMs() + 1000, [&] {
+            lock.release();
+            second.saveSetting("DURovoz", "S", "K", "d");
+        });
+        add("e");
+    }
+    QCOMPARE(second.getSetting("DURovoz", "S", "K"), QStringLiteral("de"));
+    first.transact([&](SettingsStore::Transaction& t) {
+        const QString read = t.get("DURovoz", "S", "K");
+        const long long waited = faults.waitedMs();
+        QVERIFY_THROWS_EXCEPTION(Failure, second.saveSetting("DURovoz", "S", "K", "lost"));
+        QCOMPARE(faults.waitedMs(), waited + SettingsStore::BusyWaitMs);
+        t.save("DURovoz", "S", "K", read + "f");
+    });
+    QCOMPARE(second.getSetting("DURovoz", "S", "K"), QStringLiteral("def"));
 }
 
 void TestSettingsStore::namesThatAreNotUtf8KeepTheirBytes()
