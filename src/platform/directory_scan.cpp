@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <sys/stat.h>
 
 DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns, qsizetype firstRows)
@@ -69,14 +68,6 @@ bool DirectoryScan::read(int entries)
             m_names.append(QByteArrayView(name, length));
     }
     return false;
-}
-
-QStringList DirectoryScan::subdirectoryNames(const QString& path)
-{
-    DirectoryScan scan(path, Subdirectories{});
-    while (!scan.read(std::numeric_limits<int>::max())) {
-    }
-    return scan.takeNames().sorted().toStringList();
 }
 
 bool DirectoryScan::sortsBefore(const QString& a, const QString& b)

@@ -34,9 +34,6 @@ public:
     // The matching names found so far, to be sorted.
     [[nodiscard]] FileNameSort takeNames() { return std::exchange(m_names, FileNameSort()); }
 
-    // The non-hidden subdirectories of `path` (links to directories too),
-    // sorted as sortNames() sorts; none when it cannot be read.
-    [[nodiscard]] static QStringList subdirectoryNames(const QString& path);
     // Sorts names in FileNames' form without regard to case; names equal
     // but for case keep a fixed order (FileNameTable::compare's).
     static void sortNames(QStringList& names);

@@ -14,7 +14,6 @@
 #include "platform/artwork.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
-#include "platform/process_directory.h"
 #include "platform/program_info.h"
 #include "platform/volumes.h"
 #include "shell/persisted_values.h"
@@ -40,7 +39,7 @@
 
 Form1::Form1(const Services& services, QWidget* parent) : QMainWindow(parent), m_services(services)
 {
-    m_ui.setupUi(this, services.volumes);
+    m_ui.setupUi(this, services.volumes, m_workingDirectory);
     m_panel = new WorkingDirectoryPanel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, services.volumes,
                                         m_workingDirectory, this);
     m_ui.File1->setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
@@ -158,15 +157,7 @@ void Form1::RecupOptions()
         }
     };
     step([&] { m_language.setBase(toInteger16(read(store, LanguageCode))); });
-    QString saved;
-    step([&] { saved = m_workingDirectory.restore(); });
-    if (!saved.isEmpty()) {
-        const QString drive = m_services.volumes.volumeOf(saved);
-        step([&] { m_ui.DrvList->setDrive(drive); });
-        step([&] { m_ui.DirList->setPath(saved); });
-        step([&] { changeDrive(drive); });
-        step([&] { changeDirectory(saved); });
-    }
+    step([&] { m_workingDirectory.restore([this](const Failure& f) { reportReadError(f); }); });
     step([&] { m_requested.top = toSingle(read(store, Top)); });
     step([&] { m_requested.left = toSingle(read(store, Left)); });
     step([&] { m_requested.height = toSingle(read(store, Height)); });

@@ -4,9 +4,9 @@
 // How the pieces meet. main.cpp builds the services (DesktopServices) and
 // hands them to Form1, which builds its widgets (Form1Ui, binding each caption
 // to its widget) and runs Form_Load: the application list, the saved options,
-// the captions. Each event goes to the class that owns it: the panel keeps
-// the drive, directory and file lists in step and tells the WorkingDirectory
-// what is chosen, the Launcher enters it and starts the selected entry
+// the captions. Each event goes to the class that owns it: the WorkingDirectory
+// holds the directory chosen, which the panel's drive, directory and file
+// lists show, and the Launcher enters it and starts the selected entry
 // (launch/); Catalogue and CatalogueCommands keep and edit the application
 // list (catalogue/); FormLayout, SplitterHandlers and About are window/'s;
 // Language and ContextHelp language/'s. Closing the window in any way runs

@@ -18,6 +18,7 @@ class QMenu;
 class PathField;
 class SplitterBar;
 class Volumes;
+class WorkingDirectory;
 
 // The main window's widgets and menus as the window was designed, each
 // named after its role so that every other piece can refer to it.
@@ -54,5 +55,6 @@ struct Form1Ui {
     // widgets above are built.
     Captions captions;
 
-    void setupUi(QMainWindow* window, const Volumes& volumes);
+    // The directory list shows `workingDirectory`.
+    void setupUi(QMainWindow* window, const Volumes& volumes, WorkingDirectory& workingDirectory);
 };

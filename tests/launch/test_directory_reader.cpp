@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "fixed_volumes.h"
+#include "launch/directory_model.h"
 #include "launch/directory_reader.h"
 #include "launch/file_name_model.h"
 #include "platform/directory_scan.h"
+#include "shell/settings_store.h"
+#include "shell/working_directory.h"
 #include "test_environment.h"
 
 #include <QAbstractItemModelTester>
@@ -68,6 +72,8 @@ private slots:
     void onlyTheLatestReadIsShown();
     void aChangeDuringAReadMakesOneMoreRead();
     void firstScreenfulThenTheRest();
+    void directoryModelRowsAndListIndexes();
+    void directoryModelFollowsItsDirectory();
     void fileNameModelRowsAgreeWithItsEdits();
 };
 
@@ -233,6 +239,75 @@ void TestDirectoryReader::firstScreenfulThenTheRest()
     QCOMPARE(rest.names->toStringList().first(2), first.names->toStringList());
     QVERIFY(readingAtFirst);
     QVERIFY(!reader.isReading());
+}
+
+// The chosen directory's ancestors from the root, then its subdirectories.
+void TestDirectoryReader::directoryModelRowsAndListIndexes()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory(QStringLiteral("data"));
+    for (const char* sub : {"beta", "Alpha", ".hidden"})
+        env.makeDirectory(QStringLiteral("data/") + QLatin1String(sub));
+    SettingsStore store(env.settingsPath());
+    FixedVolumes volumes({QStringLiteral("/"), env.root()});
+    WorkingDirectory workingDirectory(store, volumes);
+    DirectoryModel model(workingDirectory);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &DirectoryModel::changed);
+    QVERIFY(!model.open(data + QStringLiteral("/beta/..")));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model.path(), data);
+    QCOMPARE(workingDirectory.chosen(), data);
+    const int ancestors = int(data.count(QLatin1Char('/'))) + 1;
+    QCOMPARE(model.rowCount(), ancestors + 2);
+    QCOMPARE(model.rowOf(-1), ancestors - 1);
+    QCOMPARE(model.listIndexOf(0), -ancestors);
+    QCOMPARE(model.entry(-ancestors), QStringLiteral("/"));
+    QCOMPARE(model.entry(-2), env.root());
+    QCOMPARE(model.entry(-1), data);
+    QCOMPARE(model.entry(0), data + QStringLiteral("/Alpha"));
+    QCOMPARE(model.entry(1), data + QStringLiteral("/beta"));
+    QCOMPARE(model.entry(2), QString());
+    QCOMPARE(model.entry(-ancestors - 1), QString());
+    const auto at = [&](int listIndex, int role) {
+        return model.index(model.rowOf(listIndex), 0).data(role);
+    };
+    QCOMPARE(at(-ancestors, Qt::DisplayRole).toString(), QStringLiteral("/"));
+    QCOMPARE(at(-1, Qt::DisplayRole).toString(), QStringLiteral("data"));
+    QCOMPARE(at(0, Qt::DisplayRole).toString(), QStringLiteral("Alpha"));
+    QCOMPARE(at(-ancestors, DirectoryModel::DepthRole).toInt(), 0);
+    QCOMPARE(at(-1, DirectoryModel::DepthRole).toInt(), ancestors - 1);
+    QCOMPARE(at(1, DirectoryModel::DepthRole).toInt(), ancestors);
+    // What cannot be chosen changes nothing.
+    QVERIFY(model.open(data + QStringLiteral("/missing")));
+    QCOMPARE(model.path(), data);
+    QCOMPARE(changed.count(), 1);
+}
+
+// The model follows its directory's subdirectories row by row, and says
+// when the directory itself goes.
+void TestDirectoryReader::directoryModelFollowsItsDirectory()
+{
+    TestEnvironment env;
+    const QString data = env.makeDirectory(QStringLiteral("data/deep"));
+    env.makeDirectory(QStringLiteral("data/deep/b"));
+    SettingsStore store(env.settingsPath());
+    FixedVolumes volumes({QStringLiteral("/"), env.root()});
+    WorkingDirectory workingDirectory(store, volumes);
+    DirectoryModel model(workingDirectory);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(!model.open(data));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy vanished(&model, &DirectoryModel::vanished);
+    env.makeDirectory(QStringLiteral("data/deep/a"));
+    env.writeFile(QStringLiteral("data/deep/file.deg"));
+    QTRY_COMPARE(model.entry(0), data + QStringLiteral("/a"));
+    QCOMPARE(model.entry(1), data + QStringLiteral("/b"));
+    QCOMPARE(model.entry(2), QString());
+    QCOMPARE(resets.count(), 0);
+    QVERIFY(QDir(env.root() + QStringLiteral("/data")).removeRecursively());
+    QTRY_COMPARE(vanished.count(), 1);
+    QCOMPARE(model.path(), data);
 }
 
 // Rows that come and go in a data file model agree with the names it gives.
