@@ -62,18 +62,24 @@ std::optional<Failure> WorkingDirectory::chooseVolume(const QString& root)
     return failure;
 }
 
-QString WorkingDirectory::restore(const std::function<void(const Failure&)>& report)
+QList<Failure> WorkingDirectory::restore()
 {
-    const QString saved = Persisted::read(m_store, Persisted::WorkingDir);
+    QString saved;
+    try {
+        saved = Persisted::read(m_store, Persisted::WorkingDir);
+    } catch (const Failure& failure) {
+        return {failure};
+    }
     m_path = saved.isEmpty() ? m_chosen : saved;
+    QList<Failure> failures;
     if (saved.isEmpty())
-        return saved;
+        return failures;
     const QString volume = m_volumes.volumeOf(saved);
     const auto step = [&](auto&& body) {
         try {
             body();
         } catch (const Failure& failure) {
-            report(failure);
+            failures << failure;
         }
     };
     // The saved directory's volume first, as the drive selector would
@@ -90,7 +96,7 @@ QString WorkingDirectory::restore(const std::function<void(const Failure&)>& rep
     });
     step([&] { changeDrive(volume); });
     step([&] { changeDirectory(saved); });
-    return saved;
+    return failures;
 }
 
 void WorkingDirectory::enter()

@@ -5,10 +5,10 @@
 #include "shell/recent_directories.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class SettingsStore;
@@ -47,11 +47,10 @@ public:
 
     // Start-up: the path becomes the saved directory, or the chosen one when
     // none was saved. A saved directory is then chosen on its volume and made
-    // the process's current drive and directory, as enter() does; each of
-    // those steps that fails is handed to `report` and the next still runs.
-    // Returns the saved directory; empty when none was. Throws Failure when
-    // the store cannot be read now.
-    QString restore(const std::function<void(const Failure&)>& report);
+    // the process's current drive and directory, as enter() does, each step
+    // on its own: one that fails leaves the next to run. Returns the failures
+    // in order; the store's alone when it cannot be read now.
+    [[nodiscard]] QList<Failure> restore();
     // A launch attempt: saves the chosen directory (unless the store was
     // found unusable at start), makes it the path and then the process's
     // current drive and directory. Throws Failure at the first step that

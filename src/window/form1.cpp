@@ -157,7 +157,8 @@ void Form1::RecupOptions()
         }
     };
     step([&] { m_language.setBase(toInteger16(read(store, LanguageCode))); });
-    step([&] { m_workingDirectory.restore([this](const Failure& f) { reportReadError(f); }); });
+    for (const Failure& failure : m_workingDirectory.restore())
+        reportReadError(failure);
     step([&] { m_requested.top = toSingle(read(store, Top)); });
     step([&] { m_requested.left = toSingle(read(store, Left)); });
     step([&] { m_requested.height = toSingle(read(store, Height)); });

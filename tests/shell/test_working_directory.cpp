@@ -130,12 +130,8 @@ void TestWorkingDirectory::restoreMakesTheSavedDirectoryCurrent()
     FixedVolumes volumes({"/", env.root()});
     WorkingDirectory workingDirectory(store, volumes);
     QVERIFY(!workingDirectory.choose(start));
-    QList<Failure> failures;
-    const QString restored =
-        workingDirectory.restore([&](const Failure& failure) { failures << failure; });
-    QCOMPARE(failures.size(), reported);
-    QCOMPARE(restored, saved == "<absent>" ? QString() : env.root() + "/" + saved);
-    QCOMPARE(workingDirectory.path(), saved == "<absent>" ? start : restored);
+    QCOMPARE(workingDirectory.restore().size(), reported);
+    QCOMPARE(workingDirectory.path(), saved == "<absent>" ? start : env.root() + "/" + saved);
     QCOMPARE(workingDirectory.chosen(), env.root() + "/" + chosen);
     QCOMPARE(QDir::currentPath(), env.root() + "/" + current);
 }
