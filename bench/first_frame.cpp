@@ -3,7 +3,7 @@
 // start costs up to the window on the screen, for bench/startup_instructions.sh.
 // It runs in the home and settings the environment gives.
 #include "first_frame.h"
-#include "platform/icon_theme.h"
+#include "platform/icon_theme_name.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
 #include "window/session.h"

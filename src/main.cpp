@@ -4,7 +4,7 @@
 #include "durovoz_version.h"
 #include "platform/directory_check.h"
 #include "platform/file_names.h"
-#include "platform/icon_theme.h"
+#include "platform/icon_theme_name.h"
 #include "platform/process_directory.h"
 #include "shell/command_line.h"
 #include "window/desktop_services.h"

@@ -1,36 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/directory_watch.h"
-
 #include <QListView>
-#include <QThreadPool>
-
-#include <atomic>
 
 class FileNameModel;
 
-// The data files of one directory: the plain, non-hidden files whose names
-// match any pattern of a ";"-separated list, without regard to case, sorted
-// without regard to case. A short directory is read at once; a long one is
-// read on a worker thread, so the window never waits on it: listed anew,
-// it shows its first screenful in order as soon as it is read, and the
-// rest when sorted. The list follows its directory: files created, removed
-// or renamed there are shown after a re-read on the worker, which keeps the
-// highlighted file and the scroll position. Paths and names are in
-// FileNames' form: a name that is not UTF-8 keeps its bytes and shows with
-// replacement characters.
+// The data files of one directory, a view over a FileNameModel (which
+// says what it lists, and how it follows the directory). When the names
+// change, the view keeps the highlighted file and the scroll position; a
+// highlighted file that goes leaves nothing highlighted. A million rows are
+// laid out a batch at a time, the view keeping its scroll range and what
+// it shows until the layout is complete.
 class FileList : public QListView {
     Q_OBJECT
 public:
     explicit FileList(QWidget* parent = nullptr);
-    ~FileList() override;
 
-    [[nodiscard]] QString path() const { return m_path; }
+    [[nodiscard]] QString path() const;
     // Lists the files of `path`; what the previous directory listed goes at
     // once. A directory that cannot be read lists nothing.
     void setPath(const QString& path);
-    [[nodiscard]] QString pattern() const { return m_pattern; }
+    [[nodiscard]] QString pattern() const;
     void setPattern(const QString& pattern);
     // Re-reads the directory; the highlighted file stays highlighted while it is there.
     void refresh();
@@ -44,15 +34,10 @@ public:
     // Highlights the name at `row`; -1 highlights none.
     void setCurrentRow(int row);
     // Whether a listing is still being read (or sorted past its first screenful).
-    [[nodiscard]] bool isReading() const { return m_reading; }
+    [[nodiscard]] bool isReading() const;
 
     // A row not laid out yet is scrolled to once it is.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-
-protected:
-    void doItemsLayout() override;
-    void updateGeometries() override;
-    void timerEvent(QTimerEvent* event) override;
 
 signals:
     // A listing is complete and shown.
@@ -61,34 +46,30 @@ signals:
     // changes seen in the directory.
     void readStarted();
 
+protected:
+    void doItemsLayout() override;
+    void updateGeometries() override;
+    void timerEvent(QTimerEvent* event) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+
 private:
-    struct Listing;
-    enum class Read {
-        Anew,   // another directory or pattern: what was shown goes at once
-        Again,  // the same one: what is shown stays until the new names come
-        Changed // as Again, after changes seen in the directory, on the worker alone
-    };
-    void read(Read kind);
-    void directoryChanged();
-    void showListing(quint64 generation, Listing listing);
+    void keepPlace();
+    void keptPlace();
+    void keepNames();
+    void foundNames();
     void select(int row, bool scroll);
     [[nodiscard]] bool laidOut() const;
     void layoutProgressed();
 
     FileNameModel* m_model = nullptr;
-    QString m_path;
-    QString m_pattern;
-    bool m_reading = false;
-    // The list shows the first screenful of the read under way.
-    bool m_firstShown = false;
-    // Changes were seen while a read was under way: read once more after it.
-    bool m_changedSince = false;
-    // Each read has a number; a read that is no longer the latest stops and
-    // its names are dropped.
-    std::atomic<quint64> m_generation{0};
+    // The top row while row edits go in.
+    QPersistentModelIndex m_top;
+    int m_topRow = -1;
+    // Across a reset: the highlighted file and the file at the top of a
+    // scrolled view, found again by name.
+    QString m_keptName;
+    QString m_keptTopName;
     // Where to scroll once the rows are laid out.
     QPersistentModelIndex m_pendingScroll;
     ScrollHint m_pendingHint = EnsureVisible;
-    QThreadPool m_pool;
-    DirectoryWatch m_watch;
 };

@@ -18,7 +18,8 @@ WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& d
       m_volumes(volumes), m_workingDirectory(workingDirectory)
 {
     connect(&m_drives, &DriveList::changed, this, &WorkingDirectoryPanel::DrvList_Change);
-    connect(&m_directories, &DirectoryList::changed, this, &WorkingDirectoryPanel::DirList_Change);
+    connect(&m_workingDirectory, &WorkingDirectory::changed, this,
+            &WorkingDirectoryPanel::DirList_Change);
     connect(&m_directories, &DirectoryList::keyReleased, this,
             &WorkingDirectoryPanel::DirList_Change);
     connect(&m_directories, &DirectoryList::vanished, this,
@@ -28,43 +29,32 @@ WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& d
 
 void WorkingDirectoryPanel::DrvList_Change()
 {
-    const QString drive = m_drives.drive();
-    const QString remembered = m_lastDirectoryOn.value(drive, drive);
-    // The remembered directory may be gone: then the volume's root.
-    const auto opens = [this](const QString& path) {
-        const std::optional<Failure> failure = m_directories.open(path);
-        if (failure)
-            qCDebug(lcPanel) << "cannot open" << path << "-" << failure->description;
-        return !failure.has_value();
-    };
-    const bool opened = opens(remembered) || (remembered != drive && opens(drive));
     // A volume that cannot be read puts the selector back where the list is;
     // when the list's own volume is gone too, there is nothing to go back to.
-    if (!opened) {
+    const QString drive = m_drives.drive();
+    if (m_workingDirectory.chooseVolume(drive)) {
         qCDebug(lcPanel) << "volume" << drive << "cannot be read: the selector goes back";
-        m_drives.selectVolumeOf(m_directories.path());
+        m_drives.selectVolumeOf(m_workingDirectory.chosen());
     }
 }
 
 void WorkingDirectoryPanel::DirList_Change()
 {
-    const QString path = m_directories.path();
+    const QString path = m_workingDirectory.chosen();
     m_files.setPath(path);
-    m_workingDirectory.choose(path);
-    m_lastDirectoryOn.insert(m_volumes.volumeOf(path), path);
     m_drives.showVolumeOf(path);
 }
 
 void WorkingDirectoryPanel::directoryVanished()
 {
-    openNearest(m_directories.path());
+    openNearest(m_workingDirectory.chosen());
 }
 
 void WorkingDirectoryPanel::volumesChanged()
 {
     const QString shown = m_drives.drive();
     m_drives.refreshVolumes();
-    const QString path = m_directories.path();
+    const QString path = m_workingDirectory.chosen();
     if (m_volumes.volumeOf(path) != shown)
         openNearest(path);
     else
@@ -73,10 +63,10 @@ void WorkingDirectoryPanel::volumesChanged()
 
 void WorkingDirectoryPanel::openNearest(const QString& path)
 {
-    // Opening raises DirList_Change, which brings the file list, the chosen
-    // directory and the selector along.
+    // Choosing it raises DirList_Change, which brings the file list and the
+    // selector along; the directory list shows what is chosen.
     QString nearest = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    while (const std::optional<Failure> failure = m_directories.open(nearest)) {
+    while (const std::optional<Failure> failure = m_workingDirectory.choose(nearest)) {
         qCDebug(lcPanel) << "cannot open" << nearest << "-" << failure->description;
         if (nearest == QDir::rootPath() || nearest.isEmpty())
             return; // nothing is left, not even the root: keep what is shown

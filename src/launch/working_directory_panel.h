@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -11,9 +10,10 @@ class FileList;
 class Volumes;
 class WorkingDirectory;
 
-// Keeps the drive selector, the directory list and the file list in step,
-// and tells the working directory which directory is chosen. When the
-// opened directory goes, or volumes are mounted or unmounted, the panel
+// Keeps the drive selector and the file list in step with the chosen
+// working directory, which the directory list shows, and hands the
+// working directory what the user chooses in the selector. When the
+// chosen directory goes, or volumes are mounted or unmounted, the panel
 // follows.
 class WorkingDirectoryPanel : public QObject {
     Q_OBJECT
@@ -22,17 +22,17 @@ public:
                           const Volumes& volumes, WorkingDirectory& workingDirectory,
                           QObject* parent = nullptr);
 
-    // The drive selector changed: open that volume where the directory list
-    // last was on it; a volume that cannot be read silently puts the
-    // selector back to the directory list's volume.
+    // The drive selector changed: choose that volume where the working
+    // directory last was on it; a volume that cannot be read silently puts
+    // the selector back to the chosen directory's volume.
     void DrvList_Change();
-    // The directory list changed: the file list and the chosen working
-    // directory follow it.
+    // A directory was chosen (or a key released in the directory list):
+    // the file list reads it and the selector shows its volume.
     void DirList_Change();
 
 private:
-    // The directory list's directory has gone: the nearest one left at or
-    // above its path opens.
+    // The chosen directory has gone: the nearest one left at or above its
+    // path is chosen.
     void directoryVanished();
     // The selector lists the volumes there are now and keeps its drive;
     // when the opened path has changed volume (one mounted over it or
@@ -45,7 +45,4 @@ private:
     FileList& m_files;
     const Volumes& m_volumes;
     WorkingDirectory& m_workingDirectory;
-    // Linux has no current directory per drive; the last directory shown on
-    // each volume stands in for it.
-    QHash<QString, QString> m_lastDirectoryOn;
 };

@@ -8,6 +8,17 @@
 #include <sys/stat.h>
 
 DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns, qsizetype firstRows)
+    : DirectoryScan(path, std::optional<FileNamePatterns>(std::move(patterns)), firstRows)
+{
+}
+
+DirectoryScan::DirectoryScan(const QString& path, Subdirectories, qsizetype firstRows)
+    : DirectoryScan(path, std::optional<FileNamePatterns>(), firstRows)
+{
+}
+
+DirectoryScan::DirectoryScan(const QString& path, std::optional<FileNamePatterns> patterns,
+                             qsizetype firstRows)
     : m_patterns(std::move(patterns)), m_names(firstRows)
 {
     if (!path.isEmpty())
@@ -43,41 +54,20 @@ bool DirectoryScan::read(int entries)
         if (name[0] == '.')
             continue;
         const auto length = qsizetype(std::strlen(name));
-        if (!m_patterns.matches(name, length))
+        if (m_patterns && !m_patterns->matches(name, length))
             continue;
-        bool plainFile = entry->d_type == DT_REG;
+        const bool directories = !m_patterns;
+        bool wanted = entry->d_type == (directories ? DT_DIR : DT_REG);
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            // A link to a file lists as that file, as in any file dialog.
+            // A link lists as what it leads to, as in any file dialog.
             struct stat info {};
-            plainFile = ::fstatat(::dirfd(m_dir), name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            wanted = ::fstatat(::dirfd(m_dir), name, &info, 0) == 0 &&
+                     (directories ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
         }
-        if (plainFile)
+        if (wanted)
             m_names.append(QByteArrayView(name, length));
     }
     return false;
-}
-
-QStringList DirectoryScan::subdirectoryNames(const QString& path)
-{
-    FileNameSort names;
-    DIR* dir = ::opendir(FileNames::toBytes(path).constData());
-    if (!dir)
-        return {};
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.')
-            continue;
-        bool directory = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            // A link to a directory lists as that directory.
-            struct stat info {};
-            directory = ::fstatat(::dirfd(dir), name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (directory)
-            names.append(QByteArrayView(name, qsizetype(std::strlen(name))));
-    }
-    ::closedir(dir);
-    return names.sorted().toStringList();
 }
 
 bool DirectoryScan::sortsBefore(const QString& a, const QString& b)

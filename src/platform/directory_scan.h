@@ -7,17 +7,23 @@
 #include <QStringList>
 
 #include <dirent.h>
+#include <optional>
 
-// Reads the names of a directory's plain, non-hidden files that match a
-// pattern list, a bounded number of entries at a time, so that a long
-// directory can be read on a worker thread and given up half-way. One
-// thread at a time may use a scan. Paths and names are in FileNames' form,
-// so a name that is not UTF-8 keeps its bytes.
+// Reads the names of a directory's non-hidden entries of one kind: its plain
+// files that match a pattern list, or its subdirectories. A bounded number
+// of entries is read at a time, so that a long directory can be read on a
+// worker thread and given up half-way. One thread at a time may use a scan.
+// Paths and names are in FileNames' form, so a name that is not UTF-8 keeps
+// its bytes.
 class DirectoryScan {
 public:
-    // Opens `path`; a directory that cannot be read yields no names. The
+    // Opens `path` to list its plain files (links to files too) that match
+    // `patterns`; a directory that cannot be read yields no names. The
     // first `firstRows` names in order are picked out as they are read.
     DirectoryScan(const QString& path, FileNamePatterns patterns, qsizetype firstRows = 0);
+    // Opens `path` to list its subdirectories (links to directories too).
+    struct Subdirectories {};
+    DirectoryScan(const QString& path, Subdirectories, qsizetype firstRows = 0);
     ~DirectoryScan();
     DirectoryScan(const DirectoryScan&) = delete;
     DirectoryScan& operator=(const DirectoryScan&) = delete;
@@ -28,9 +34,6 @@ public:
     // The matching names found so far, to be sorted.
     [[nodiscard]] FileNameSort takeNames() { return std::exchange(m_names, FileNameSort()); }
 
-    // The non-hidden subdirectories of `path` (links to directories too),
-    // sorted as sortNames() sorts; none when it cannot be read.
-    [[nodiscard]] static QStringList subdirectoryNames(const QString& path);
     // Sorts names in FileNames' form without regard to case; names equal
     // but for case keep a fixed order (FileNameTable::compare's).
     static void sortNames(QStringList& names);
@@ -38,7 +41,11 @@ public:
     [[nodiscard]] static bool sortsBefore(const QString& a, const QString& b);
 
 private:
+    DirectoryScan(const QString& path, std::optional<FileNamePatterns> patterns,
+                  qsizetype firstRows);
+
     DIR* m_dir = nullptr;
-    FileNamePatterns m_patterns;
+    // The files' patterns; none: the scan lists subdirectories.
+    std::optional<FileNamePatterns> m_patterns;
     FileNameSort m_names;
 };

@@ -18,7 +18,7 @@
 
 Form1::Form1(const Services& services, Session& session, QWidget* parent)
     : QMainWindow(parent), m_services(services), m_session(session),
-      m_frame(*this, session.geometry()), m_ui(this, services.volumes),
+      m_frame(*this, session.geometry()), m_ui(this, services.volumes, session.workingDirectory()),
       m_panel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, services.volumes,
               session.workingDirectory()),
       m_catalogue(services.store, services.fileIcons, services.program),
@@ -85,12 +85,8 @@ void Form1::Form_Load()
     // A list whose records cannot be read now keeps the built-in tools, and
     // the start says so as it does for the options.
     m_session.attempt([this] { m_catalogue.RedrawAll(); });
-    const QString saved = m_session.restore();
-    if (!saved.isEmpty()) {
-        const QString drive = m_services.volumes.volumeOf(saved);
-        m_session.attempt([&] { m_ui.DrvList->setDrive(drive); });
-        m_session.attempt([&] { m_ui.DirList->setPath(saved); });
-    }
+    // The panel shows the restored working directory as it is chosen.
+    m_session.restore();
     InitShell();
     m_frame.apply();
 }

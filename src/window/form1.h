@@ -6,8 +6,8 @@
 // geometry, and hands both to Form1. Form1 builds its widgets (Form1Ui) and,
 // as members, the classes that own the behaviour, wires each event to its
 // owner and runs Form_Load: the application list, the session's restore, the
-// captions, the frame (WindowFrame). The panel keeps the lists in step, the
-// Launcher enters the working directory and starts entries (launch/);
+// captions, the frame (WindowFrame). The panel's lists show the session's
+// WorkingDirectory, the Launcher enters it and starts entries (launch/);
 // Catalogue and CatalogueCommands keep the application list (catalogue/).
 // Closing the window in any way runs MnuFileExit_Click: the session saves
 // what it keeps, under its exit policy, and the program ends.

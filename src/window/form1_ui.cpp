@@ -29,7 +29,8 @@ template <typename W> W* named(W* widget, const char* name, const char* accessib
 
 } // namespace
 
-void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
+void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
+                      WorkingDirectory& workingDirectory)
 {
     window->setObjectName(QStringLiteral("Form1"));
     window->setWindowTitle(QStringLiteral("TAV menu"));
@@ -45,7 +46,7 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes)
     DesignFonts fonts;
     Label1->setFont(fonts.font(QStringLiteral("MS Sans Serif"), 9.75));
     DrvList = named(new DriveList(volumes, client), "DrvList", "Drives");
-    DirList = named(new DirectoryList(client), "DirList", "Directories");
+    DirList = named(new DirectoryList(workingDirectory, client), "DirList", "Directories");
     DirList->setIconSize(QSize(16, 16));
     File1 = named(new FileList(client), "File1", "Data files");
     Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");

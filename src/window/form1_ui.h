@@ -18,13 +18,17 @@ class QMenu;
 class PathField;
 class SplitterBar;
 class Volumes;
+class WorkingDirectory;
 struct FormLayout;
 
 // The main window's widgets and menus as the window was designed, each
 // named after its role so that every other piece can refer to it. All of
 // them are built with it, over the window.
 struct Form1Ui {
-    Form1Ui(QMainWindow* window, const Volumes& volumes) { setupUi(window, volumes); }
+    Form1Ui(QMainWindow* window, const Volumes& volumes, WorkingDirectory& workingDirectory)
+    {
+        setupUi(window, volumes, workingDirectory);
+    }
 
     QLabel* Label1 = nullptr;
     DriveList* DrvList = nullptr;
@@ -62,5 +66,5 @@ struct Form1Ui {
     void place(const FormLayout& layout, double dpi) const;
 
 private:
-    void setupUi(QMainWindow* window, const Volumes& volumes);
+    void setupUi(QMainWindow* window, const Volumes& volumes, WorkingDirectory& workingDirectory);
 };

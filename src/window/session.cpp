@@ -3,29 +3,21 @@
 
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
-#include "platform/process_directory.h"
-#include "platform/volumes.h"
 #include "shell/persisted_values.h"
 #include "shell/settings_store.h"
 #include "shell/stored_number.h"
 
 Session::Session(SettingsStore& store, const Volumes& volumes, MessageBoxes& messages)
-    : m_store(store), m_volumes(volumes), m_messages(messages), m_workingDirectory(store, volumes),
-      m_geometry(store)
+    : m_store(store), m_messages(messages), m_workingDirectory(store, volumes), m_geometry(store)
 {
 }
 
-QString Session::restore()
+void Session::restore()
 {
     using namespace Persisted;
     attempt([this] { m_language.setBase(toInteger16(read(m_store, LanguageCode))); });
-    QString saved;
-    attempt([&] { saved = m_workingDirectory.restore(); });
-    if (!saved.isEmpty()) {
-        const QString drive = m_volumes.volumeOf(saved);
-        attempt([&] { changeDrive(drive); });
-        attempt([&] { changeDirectory(saved); });
-    }
+    for (const Failure& failure : m_workingDirectory.restore())
+        report(failure);
     for (const Failure& failure : m_geometry.restore())
         report(failure);
     const QString storeError = m_store.openError();
@@ -33,7 +25,6 @@ QString Session::restore()
         m_messages.show(m_language.text(Text::SettingsUnreadable).arg(m_store.path(), storeError),
                         MessageBoxes::Exclamation);
     }
-    return saved;
 }
 
 void Session::attempt(const std::function<void()>& step)

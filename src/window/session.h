@@ -27,11 +27,11 @@ public:
     [[nodiscard]] WindowGeometry& geometry() { return m_geometry; }
     [[nodiscard]] const WindowGeometry& geometry() const { return m_geometry; }
 
-    // Start-up: reads the language, the working directory (made the
-    // process's current one), the window's geometry and the list heights,
-    // each as a step of its own (attempt()), then says when the store was
-    // found unusable. Returns the saved working directory; empty when none was.
-    QString restore();
+    // Start-up: reads the language, the working directory (chosen, and made
+    // the process's current one), the window's geometry and the list
+    // heights, each as a step of its own (attempt()), then says when the
+    // store was found unusable.
+    void restore();
     // Runs one start-up step. A Failure it throws is told as the read error,
     // once for all of the store's own failures (busy past the wait, input or
     // output) and once for each other one; the next step still runs.
@@ -51,7 +51,6 @@ private:
     void report(const Failure& failure);
 
     SettingsStore& m_store;
-    const Volumes& m_volumes;
     MessageBoxes& m_messages;
     Language m_language;
     WorkingDirectory m_workingDirectory;

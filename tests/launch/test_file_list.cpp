@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "launch/file_list.h"
+#include "panel_fixture.h"
 #include "platform/directory_scan.h"
 #include "platform/file_name_patterns.h"
-#include "test_environment.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -28,13 +27,18 @@ QString longDirectory(const TestEnvironment& env, const QString& name, int match
     return dir;
 }
 
-QStringList texts(const FileList& list)
-{
-    QStringList result;
-    for (int i = 0; i < list.count(); ++i)
-        result << list.name(i);
-    return result;
-}
+// A directory long enough to be read on the worker, a short one holding
+// one data file, and a file list.
+struct LongAndShort {
+    explicit LongAndShort(const char* shortFile)
+    {
+        env.writeFile(QStringLiteral("small/") + QLatin1String(shortFile));
+    }
+    TestEnvironment env;
+    QString dir = longDirectory(env, "long", 3000);
+    QString small = env.makeDirectory("small");
+    FileList files;
+};
 
 // The name in the view's top row.
 QString topName(const FileList& list)
@@ -122,11 +126,8 @@ void TestFileList::linksListAsTheirTargets()
 
 void TestFileList::longDirectoryIsReadOffTheWindowThread()
 {
-    TestEnvironment env;
-    const QString dir = longDirectory(env, "long", 3000);
-    const QString small = env.makeDirectory("small");
-    env.writeFile("small/a.deg");
-    FileList files;
+    LongAndShort lists("a.deg");
+    auto& [env, dir, small, files] = lists;
     files.setPattern("*.DEG");
     files.setPath(small);
     files.setCurrentRow(0);
@@ -145,11 +146,8 @@ void TestFileList::longDirectoryIsReadOffTheWindowThread()
 
 void TestFileList::theLatestPathWins()
 {
-    TestEnvironment env;
-    const QString dir = longDirectory(env, "long", 3000);
-    const QString small = env.makeDirectory("small");
-    env.writeFile("small/only.deg");
-    FileList files;
+    LongAndShort lists("only.deg");
+    auto& [env, dir, small, files] = lists;
     files.setPattern("*.deg");
     QSignalSpy listed(&files, &FileList::listed);
     files.setPath(dir);
@@ -197,58 +195,31 @@ void TestFileList::goingAwayWhileReading()
 
 void TestFileList::followsItsDirectory_data()
 {
-    QTest::addColumn<QString>("operation");
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<QString>("highlighted");
+    addTreeChangeColumns();
     // "data" holds a.deg, b.deg (highlighted) and notes.txt; "elsewhere" x.eps.
-    QTest::newRow("created") << "create"
-                             << ""
-                             << "data/new.deg" << QStringList{"a.deg", "b.deg", "new.deg"}
-                             << "b.deg";
-    QTest::newRow("created before the highlighted file")
-        << "create"
-        << ""
-        << "data/0.prn" << QStringList{"0.prn", "a.deg", "b.deg"} << "b.deg";
-    QTest::newRow("removed") << "remove"
-                             << "data/a.deg"
-                             << "" << QStringList{"b.deg"} << "b.deg";
-    QTest::newRow("highlighted file removed") << "remove"
-                                              << "data/b.deg"
-                                              << "" << QStringList{"a.deg"} << "";
-    QTest::newRow("renamed") << "rename"
-                             << "data/a.deg"
-                             << "data/c.deg" << QStringList{"b.deg", "c.deg"} << "b.deg";
-    QTest::newRow("highlighted file renamed")
-        << "rename"
-        << "data/b.deg"
-        << "data/c.eps" << QStringList{"a.deg", "c.eps"} << "";
-    QTest::newRow("renamed to a name that does not match")
-        << "rename"
-        << "data/a.deg"
-        << "data/a.txt" << QStringList{"b.deg"} << "b.deg";
-    QTest::newRow("renamed to a name that matches")
-        << "rename"
-        << "data/notes.txt"
-        << "data/notes.prn" << QStringList{"a.deg", "b.deg", "notes.prn"} << "b.deg";
-    QTest::newRow("moved in") << "rename"
-                              << "elsewhere/x.eps"
-                              << "data/x.eps" << QStringList{"a.deg", "b.deg", "x.eps"} << "b.deg";
-    QTest::newRow("moved out") << "rename"
-                               << "data/a.deg"
-                               << "elsewhere/a.deg" << QStringList{"b.deg"} << "b.deg";
+    const QStringList ab{"a.deg", "b.deg"};
+    addTreeChange("created", "create data/new.deg", ab + QStringList{"new.deg"}, "b.deg");
+    addTreeChange("created before the highlighted file", "create data/0.prn",
+                  QStringList{"0.prn"} + ab, "b.deg");
+    addTreeChange("removed", "remove data/a.deg", {"b.deg"}, "b.deg");
+    addTreeChange("highlighted file removed", "remove data/b.deg", {"a.deg"}, "");
+    addTreeChange("renamed", "rename data/a.deg data/c.deg", {"b.deg", "c.deg"}, "b.deg");
+    addTreeChange("highlighted file renamed", "rename data/b.deg data/c.eps", {"a.deg", "c.eps"},
+                  "");
+    addTreeChange("renamed to a name that does not match", "rename data/a.deg data/a.txt",
+                  {"b.deg"}, "b.deg");
+    addTreeChange("renamed to a name that matches", "rename data/notes.txt data/notes.prn",
+                  ab + QStringList{"notes.prn"}, "b.deg");
+    addTreeChange("moved in", "rename elsewhere/x.eps data/x.eps", ab + QStringList{"x.eps"},
+                  "b.deg");
+    addTreeChange("moved out", "rename data/a.deg elsewhere/a.deg", {"b.deg"}, "b.deg");
     // The directory replaced by another of its name: the list follows the path.
-    QTest::newRow("directory replaced") << "replace"
-                                        << "data"
-                                        << "data/fresh.deg" << QStringList{"fresh.deg"} << "";
+    addTreeChange("directory replaced", "replace data data/fresh.deg", {"fresh.deg"}, "");
 }
 
 void TestFileList::followsItsDirectory()
 {
-    QFETCH(QString, operation);
-    QFETCH(QString, from);
-    QFETCH(QString, to);
+    QFETCH(QString, change);
     QFETCH(QStringList, listed);
     QFETCH(QString, highlighted);
     TestEnvironment env;
@@ -261,17 +232,7 @@ void TestFileList::followsItsDirectory()
     files.setCurrentRow(1);
     QCOMPARE(files.fileName(), QStringLiteral("b.deg"));
 
-    const QString root = env.root() + "/";
-    if (operation == "create") {
-        env.writeFile(to);
-    } else if (operation == "remove") {
-        QVERIFY(QFile::remove(root + from));
-    } else if (operation == "rename") {
-        QVERIFY(QFile::rename(root + from, root + to));
-    } else if (operation == "replace") {
-        QVERIFY(QDir(root + from).removeRecursively());
-        env.writeFile(to);
-    }
+    QVERIFY(changeTree(env, change));
     QTRY_COMPARE(texts(files), listed);
     QCOMPARE(files.fileName(), highlighted);
 }

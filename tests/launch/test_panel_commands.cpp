@@ -1,82 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include "fake_desktop_applications.h"
-#include "fixed_volumes.h"
-#include "language/language.h"
-#include "launch/directory_list.h"
-#include "launch/file_list.h"
-#include "launch/panel_commands.h"
 #include "main_window_fixture.h"
+#include "panel_fixture.h"
 #include "platform/file_names.h"
-#include "platform/program_info.h"
-#include "recording_file_icons.h"
-#include "recording_help_viewer.h"
-#include "recording_message_boxes.h"
-#include "recording_process_starter.h"
-#include "scripted_common_dialog.h"
-#include "shell/settings_store.h"
-#include "test_environment.h"
 #include "window/form1.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
-const DesktopApplication Viewer{"/apps/viewer.desktop", "/usr/bin/viewer"};
-const DesktopApplication Editor{"/apps/editor.desktop", "/usr/bin/editor"};
-const DesktopApplication Files{"/apps/files.desktop", "/usr/bin/files"};
-
-struct Fixture {
-    Fixture() : data(env.makeDirectory("my data"))
-    {
-        env.makeDirectory("my data/old");
-        env.makeDirectory("my data/say \"hi\"");
-        for (const char* name : {"notes.prn", "plot.eps", "sample.deg"})
-            env.writeFile(QStringLiteral("my data/") + QLatin1String(name));
-        language.setBase(Language::English);
-        mnuHidden.addAction(QStringLiteral("Open in windows explorer"));
-        files.setPattern("*.deg;*.prn;*.eps");
-        directories.setPath(data);
-        files.setPath(data);
-        commands =
-            std::make_unique<PanelCommands>(desktop, processes, messages, language,
-                                            PanelCommands::Widgets{directories, files, mnuHidden});
-        files.resize(300, 300);
-        files.show();
-        directories.resize(300, 300);
-        directories.show();
-    }
+// The panel's commands over the panel, with a double-click on a listed file.
+struct Fixture : PanelCommandsFixture {
     void doubleClickFile(const QString& name)
     {
-        for (int row = 0; row < files.count(); ++row) {
-            if (files.name(row) == name) {
-                const QRect rect = files.visualRect(files.model()->index(row, 0));
-                QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, rect.center());
-                QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, rect.center());
-                return;
-            }
-        }
-        QFAIL("no such file listed");
+        const int row = texts(files).indexOf(name);
+        QVERIFY2(row >= 0, "no such file listed");
+        const QRect rect = rowRect(files, row);
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, rect.center());
     }
-    [[nodiscard]] int rowOf(const QString& name) const
-    {
-        const QList<QListWidgetItem*> found = directories.findItems(name, Qt::MatchExactly);
-        return found.isEmpty() ? -1 : directories.row(found.first());
-    }
-
-    TestEnvironment env;
-    QString data;
-    FakeDesktopApplications desktop;
-    RecordingProcessStarter processes;
-    RecordingMessageBoxes messages;
-    Language language;
-    QMenu mnuHidden;
-    DirectoryList directories;
-    FileList files;
-    std::unique_ptr<PanelCommands> commands;
 };
 
 } // namespace
@@ -165,10 +106,10 @@ void TestPanelCommands::explorerOpensTheHighlightedDirectory()
     Fixture f;
     f.desktop.manager = Files;
     if (!highlighted.isEmpty()) {
-        const QRect rect = f.directories.visualItemRect(f.directories.item(f.rowOf(highlighted)));
+        const QRect rect = rowRect(f.directories, f.rowOf(highlighted));
         QTest::mouseClick(f.directories.viewport(), Qt::LeftButton, {}, rect.center());
     }
-    f.commands->mnuLaunchExplorer_Click();
+    f.commands.mnuLaunchExplorer_Click();
     QCOMPARE(f.desktop.opened.size(), 1);
     QCOMPARE(f.desktop.opened.first().first, Files);
     QCOMPARE(f.desktop.opened.first().second,
@@ -179,13 +120,13 @@ void TestPanelCommands::explorerOpensTheHighlightedDirectory()
 void TestPanelCommands::explorerFailuresAreReported()
 {
     Fixture f;
-    f.commands->mnuLaunchExplorer_Click();
+    f.commands.mnuLaunchExplorer_Click();
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages.first().text,
              "No file manager is set, so " + f.data + " cannot be opened.");
     f.desktop.manager = Files;
     f.desktop.failure = Failure{Failure::PermissionDenied, "Permission denied"};
-    f.commands->mnuLaunchExplorer_Click();
+    f.commands.mnuLaunchExplorer_Click();
     QCOMPARE(f.messages.messages.size(), 2);
     QCOMPARE(f.messages.messages.last().text,
              "/usr/bin/files " + f.data + " could not be started (Permission denied).");
@@ -211,7 +152,7 @@ void TestPanelCommands::terminalOpensInTheHighlightedDirectory()
                               : DesktopApplication{{}, "my-term"};
     if (!highlighted.isEmpty())
         f.directories.setCurrentRow(f.rowOf(highlighted));
-    f.commands->mnuOpenTerminal_Click();
+    f.commands.mnuOpenTerminal_Click();
     const QString directory = highlighted.isEmpty() ? f.data : f.data + "/" + highlighted;
     QCOMPARE(f.processes.starts.size(), 1);
     const RecordingProcessStarter::Start& start = f.processes.starts.first();
@@ -230,7 +171,7 @@ void TestPanelCommands::terminalOpensInTheHighlightedDirectory()
 void TestPanelCommands::terminalMissingOrFailingIsReported()
 {
     Fixture f;
-    f.commands->mnuOpenTerminal_Click();
+    f.commands.mnuOpenTerminal_Click();
     QVERIFY(f.processes.starts.isEmpty());
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages.first().text,
@@ -241,7 +182,7 @@ void TestPanelCommands::terminalMissingOrFailingIsReported()
     f.desktop.console = DesktopApplication{{}, "my-term"};
     f.processes.failure = Failure{Failure::PermissionDenied, "Permission denied"};
     f.language.setBase(Language::German);
-    f.commands->mnuOpenTerminal_Click();
+    f.commands.mnuOpenTerminal_Click();
     QCOMPARE(f.messages.messages.size(), 2);
     QCOMPARE(f.messages.messages.last().text, "Das Terminal my-term konnte in " + f.data +
                                                   " nicht gestartet werden (Permission denied).");
@@ -281,7 +222,7 @@ void TestPanelCommands::namesThatAreNotUtf8KeepTheirBytes()
     QCOMPARE(f.desktop.opened.size(), 1);
     QCOMPARE(FileNames::toBytes(f.desktop.opened.first().second), file);
     f.directories.setCurrentRow(f.rowOf("d" + QString(2, QChar::ReplacementCharacter)));
-    f.commands->mnuLaunchExplorer_Click();
+    f.commands.mnuLaunchExplorer_Click();
     QCOMPARE(f.desktop.opened.size(), 2);
     QCOMPARE(FileNames::toBytes(f.desktop.opened.last().second), directory);
 }

@@ -1,83 +1,26 @@
 // SPDX-License-Identifier: MIT
-#include "fake_desktop_applications.h"
-#include "language/language.h"
-#include "launch/directory_list.h"
-#include "launch/drive_list.h"
-#include "launch/file_list.h"
-#include "launch/panel_commands.h"
 #include "launch/path_field.h"
 #include "main_window_fixture.h"
-#include "recording_message_boxes.h"
-#include "recording_process_starter.h"
-#include "test_environment.h"
+#include "panel_fixture.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
-#include <QTest>
-#include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
-const DesktopApplication Viewer{"/apps/viewer.desktop", "/usr/bin/viewer"};
-const DesktopApplication Editor{"/apps/editor.desktop", "/usr/bin/editor"};
-const DesktopApplication Files{"/apps/files.desktop", "/usr/bin/files"};
-
-// The panel's lists in a window of their own, after a line that has the
-// focus first, so that Tab brings the focus into them as a user does.
-struct Panel {
-    Panel() : data(env.makeDirectory("data"))
+// The panel with a desktop that has a viewer for .eps files, a text editor
+// and a file manager.
+struct Panel : PanelCommandsFixture {
+    Panel()
     {
-        for (const char* sub : {"alpha", "beta", "gamma"})
-            env.makeDirectory(QStringLiteral("data/") + QLatin1String(sub));
-        for (const char* name : {"notes.prn", "plot.eps"})
-            env.writeFile(QStringLiteral("data/") + QLatin1String(name));
-        language.setBase(Language::English);
         desktop.bySuffix.insert("eps", Viewer);
         desktop.editor = Editor;
         desktop.manager = Files;
-        auto* layout = new QVBoxLayout(&window);
-        for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(directories),
-                                static_cast<QWidget*>(files)})
-            layout->addWidget(widget);
-        explorer = mnuHidden.addAction(QStringLiteral("Open in windows explorer"));
-        files->setPattern("*.deg;*.prn;*.eps");
-        directories->setPath(data);
-        files->setPath(data);
-        commands = std::make_unique<PanelCommands>(
-            desktop, processes, messages, language,
-            PanelCommands::Widgets{*directories, *files, mnuHidden});
-        QObject::connect(explorer, &QAction::triggered, commands.get(),
-                         &PanelCommands::mnuLaunchExplorer_Click);
-        window.resize(300, 500);
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            qWarning("the panel's window did not become active");
-        before->setFocus();
     }
-    ~Panel() { mnuHidden.hide(); }
-
-    TestEnvironment env;
-    QString data;
-    FakeDesktopApplications desktop;
-    RecordingProcessStarter processes;
-    RecordingMessageBoxes messages;
-    Language language;
-    QWidget window;
-    QLineEdit* before = new QLineEdit(&window);
-    DirectoryList* directories = new DirectoryList(&window);
-    FileList* files = new FileList(&window);
-    QMenu mnuHidden;
-    QAction* explorer = nullptr;
-    std::unique_ptr<PanelCommands> commands;
 };
 
 // The contrast of two colours as the accessibility guidelines measure it.
@@ -154,7 +97,7 @@ void TestPanelKeyboard::focusedDirectoryListIsFramed()
     QFETCH(QPalette, palette);
     Panel p;
     p.window.setPalette(palette);
-    DirectoryList& list = *p.directories;
+    DirectoryList& list = p.directories;
     QVERIFY(!list.hasFocus());
     const QImage unfocused = list.grab().toImage();
     QTest::keyClick(p.before, Qt::Key_Tab);
@@ -195,7 +138,7 @@ void TestPanelKeyboard::menuKeyPopsUpAtTheHighlightedEntry()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, popsUp);
     Panel p;
-    DirectoryList& list = *p.directories;
+    DirectoryList& list = p.directories;
     QTest::keyClick(p.before, Qt::Key_Tab);
     // Down to "beta", which only highlights it.
     QTest::keyClick(&list, Qt::Key_Down);
@@ -209,7 +152,7 @@ void TestPanelKeyboard::menuKeyPopsUpAtTheHighlightedEntry()
     }
     QTRY_VERIFY(p.mnuHidden.isVisible());
     // Just below the entry, within its width; the pointer is elsewhere.
-    const QRect row = list.visualItemRect(list.currentItem());
+    const QRect row = rowRect(list, list.currentRow());
     const QRect entry(list.viewport()->mapToGlobal(row.topLeft()), row.size());
     const QPoint at = p.mnuHidden.pos();
     QCOMPARE(at.y(), entry.bottom() + 1);
@@ -246,11 +189,11 @@ void TestPanelKeyboard::enterOpensTheDataFile()
     QFETCH(QString, opened);
     Panel p;
     QTest::keyClick(p.before, Qt::Key_Tab);
-    QTest::keyClick(p.directories, Qt::Key_Tab);
-    QVERIFY(p.files->hasFocus());
+    QTest::keyClick(&p.directories, Qt::Key_Tab);
+    QVERIFY(p.files.hasFocus());
     for (int i = 0; i < downs; ++i)
-        QTest::keyClick(p.files, Qt::Key_Down);
-    QTest::keyClick(p.files, Qt::Key(key), modifiers);
+        QTest::keyClick(&p.files, Qt::Key_Down);
+    QTest::keyClick(&p.files, Qt::Key(key), modifiers);
     if (opened.isEmpty()) {
         QVERIFY(p.desktop.opened.isEmpty());
         return;
@@ -259,7 +202,7 @@ void TestPanelKeyboard::enterOpensTheDataFile()
     QCOMPARE(p.desktop.opened.first().first, opened.endsWith(".eps") ? Viewer : Editor);
     QCOMPARE(p.desktop.opened.first().second, p.data + "/" + opened);
     // What Enter opened is the highlighted file, as after a double-click.
-    QCOMPARE(p.files->fileName(), opened);
+    QCOMPARE(p.files.fileName(), opened);
     QVERIFY(p.messages.messages.isEmpty());
 }
 

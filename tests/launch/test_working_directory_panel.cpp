@@ -11,20 +11,6 @@
 #include <unistd.h>
 
 namespace {
-QStringList texts(const QListWidget& list)
-{
-    QStringList result;
-    for (int i = 0; i < list.count(); ++i)
-        result << list.item(i)->text();
-    return result;
-}
-QStringList texts(const FileList& list)
-{
-    QStringList result;
-    for (int i = 0; i < list.count(); ++i)
-        result << list.name(i);
-    return result;
-}
 QStringList texts(const QComboBox& box)
 {
     QStringList result;
@@ -67,7 +53,8 @@ void TestWorkingDirectoryPanel::directoryListShowsAncestorsThenSubdirectories()
     for (const char* sub : {"beta", "Alpha", "gamma", ".hidden"})
         env.makeDirectory(QStringLiteral("data/") + QLatin1String(sub));
     env.writeFile("data/file.deg");
-    DirectoryList list;
+    PanelFixture p(env);
+    DirectoryList& list = p.directories;
     QSignalSpy changed(&list, &DirectoryList::changed);
     list.setPath(data + "/");
     QCOMPARE(changed.count(), 1);
@@ -94,13 +81,14 @@ void TestWorkingDirectoryPanel::openingByDoubleClickOrEnter()
     TestEnvironment env;
     const QString data = env.makeDirectory("data");
     env.makeDirectory("data/sub");
-    DirectoryList list;
+    PanelFixture p(env);
+    DirectoryList& list = p.directories;
     list.resize(300, 400);
     list.show();
     list.setPath(data);
     QSignalSpy changed(&list, &DirectoryList::changed);
     const int subRow = list.count() - 1;
-    const QRect rect = list.visualItemRect(list.item(subRow));
+    const QRect rect = rowRect(list, subRow);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(changed.count(), 0);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
@@ -116,7 +104,8 @@ void TestWorkingDirectoryPanel::badPathFailsAndKeepsTheList()
     TestEnvironment env;
     const QString data = env.makeDirectory("data");
     const QString file = env.writeFile("data/plain.txt");
-    DirectoryList list;
+    PanelFixture p(env);
+    DirectoryList& list = p.directories;
     list.setPath(data);
     const QStringList before = texts(list);
     for (const QString& bad : {env.root() + "/missing", file, QString()}) {
@@ -132,7 +121,7 @@ void TestWorkingDirectoryPanel::vanishedDirectoriesOpenWhatIsLeft()
     const QString data = env.makeDirectory("data");
     env.makeDirectory("data/sub");
     PanelFixture p(env);
-    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
     directories.setPath(data);
     // Enter on a subdirectory that has gone: the list reads its own directory again.
     QVERIFY(QDir(data + "/sub").removeRecursively());
@@ -176,7 +165,7 @@ void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
     env.writeFile("data/one.deg");
     const QString other = env.makeDirectory("other");
     PanelFixture p(env);
-    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
     files.setPattern("*.deg");
     directories.setPath(data);
     QCOMPARE(files.path(), data);
@@ -204,7 +193,7 @@ void TestWorkingDirectoryPanel::unreadableDriveReturnsSilently()
     const QString data = env.makeDirectory("data");
     const QString gone = env.root() + "/unmounted";
     PanelFixture p(env, {gone});
-    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
     directories.setPath(data);
     drives.setCurrentIndex(drives.findText(gone)); // as the user would pick it
     QCOMPARE(drives.drive(), env.root());
@@ -220,18 +209,17 @@ void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
     const QByteArray file = env.writeFileBytes("data/d\xff\xfe/a\xff\xfe"
                                                "DEG.deg");
     PanelFixture p(env);
-    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
     files.setPattern("*.deg");
     directories.resize(300, 400);
     directories.show();
     directories.setPath(data);
     // Listed, with replacement characters for the bytes that are not UTF-8.
     const QString shownName = "d" + QString(2, QChar::ReplacementCharacter);
-    const QList<QListWidgetItem*> found = directories.findItems(shownName, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
+    QCOMPARE(texts(directories).count(shownName), 1);
     QCOMPARE(texts(directories).last(), QStringLiteral("plain"));
     // Opened by double-click: the path is that very directory.
-    const QRect rect = directories.visualItemRect(found.first());
+    const QRect rect = rowRect(directories, texts(directories).indexOf(shownName));
     QTest::mouseClick(directories.viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(directories.viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(FileNames::toBytes(directories.path()), directory);
@@ -252,38 +240,23 @@ void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
 
 void TestWorkingDirectoryPanel::directoryListFollowsItsSubdirectories_data()
 {
-    QTest::addColumn<QString>("operation");
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<QString>("highlighted"); // empty: the opened directory
-    // "data" holds beta (highlighted), delta and a data file; "elsewhere" moved.
-    QTest::newRow("created") << "mkdir"
-                             << ""
-                             << "data/alpha" << QStringList{"alpha", "beta", "delta"} << "beta";
-    QTest::newRow("removed") << "remove"
-                             << "data/delta"
-                             << "" << QStringList{"beta"} << "beta";
-    QTest::newRow("highlighted one removed") << "remove"
-                                             << "data/beta"
-                                             << "" << QStringList{"delta"} << "";
-    QTest::newRow("renamed") << "rename"
-                             << "data/delta"
-                             << "data/Gamma" << QStringList{"beta", "Gamma"} << "beta";
-    QTest::newRow("moved in") << "rename"
-                              << "elsewhere/moved"
-                              << "data/moved" << QStringList{"beta", "delta", "moved"} << "beta";
-    QTest::newRow("link to a directory")
-        << "link"
-        << "elsewhere"
-        << "data/link" << QStringList{"beta", "delta", "link"} << "beta";
+    addTreeChangeColumns();
+    // "data" holds beta (highlighted), delta and a data file; "elsewhere"
+    // moved. Nothing highlighted: the opened directory is.
+    const QStringList kept{"beta", "delta"};
+    addTreeChange("created", "mkdir data/alpha", QStringList{"alpha"} + kept, "beta");
+    addTreeChange("removed", "remove data/delta", {"beta"}, "beta");
+    addTreeChange("highlighted one removed", "remove data/beta", {"delta"}, "");
+    addTreeChange("renamed", "rename data/delta data/Gamma", {"beta", "Gamma"}, "beta");
+    addTreeChange("moved in", "rename elsewhere/moved data/moved", kept + QStringList{"moved"},
+                  "beta");
+    addTreeChange("link to a directory", "link elsewhere data/link", kept + QStringList{"link"},
+                  "beta");
 }
 
 void TestWorkingDirectoryPanel::directoryListFollowsItsSubdirectories()
 {
-    QFETCH(QString, operation);
-    QFETCH(QString, from);
-    QFETCH(QString, to);
+    QFETCH(QString, change);
     QFETCH(QStringList, listed);
     QFETCH(QString, highlighted);
     TestEnvironment env;
@@ -292,21 +265,14 @@ void TestWorkingDirectoryPanel::directoryListFollowsItsSubdirectories()
     env.makeDirectory("data/delta");
     env.makeDirectory("elsewhere/moved");
     env.writeFile("data/file.deg");
-    DirectoryList list;
+    PanelFixture p(env);
+    DirectoryList& list = p.directories;
     list.setPath(data);
     list.setCurrentRow(list.count() - 2);
     QCOMPARE(list.entry(list.listIndex()), data + "/beta");
     QSignalSpy changed(&list, &DirectoryList::changed);
 
-    const QString root = env.root() + "/";
-    if (operation == "mkdir")
-        env.makeDirectory(to);
-    else if (operation == "remove")
-        QVERIFY(QDir(root + from).removeRecursively());
-    else if (operation == "rename")
-        QVERIFY(QDir().rename(root + from, root + to));
-    else if (operation == "link")
-        QVERIFY(QFile::link(root + from, root + to));
+    QVERIFY(changeTree(env, change));
     QTRY_COMPARE(subdirectories(list), listed);
     QCOMPARE(list.entry(list.listIndex()), highlighted.isEmpty() ? data : data + "/" + highlighted);
     // Its own directory has not changed: nothing downstream is re-set.
@@ -344,7 +310,7 @@ void TestWorkingDirectoryPanel::vanishedDirectoryOpensTheNearestLeft()
     env.writeFile("data/deep/next.deg");
     env.writeFile("data/top.deg");
     PanelFixture p(env);
-    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
     files.setPattern("*.deg");
     directories.setPath(env.root() + "/data/deep/er");
     QCOMPARE(texts(files), QStringList{"inside.deg"});
@@ -369,7 +335,7 @@ void TestWorkingDirectoryPanel::driveSelectorFollowsTheVolumes()
     const QString onUsb = env.makeDirectory("usb/d");
     env.writeFile("data/one.deg");
     PanelFixture p(env, {usb});
-    auto& [volumes, store, drives, directories, files, workingDirectory, panel] = p;
+    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
     files.setPattern("*.deg");
     directories.setPath(data);
     QCOMPARE(drives.drive(), env.root());

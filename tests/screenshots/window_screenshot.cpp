@@ -8,7 +8,7 @@
 #include "catalogue/application_list.h"
 #include "catalogue/application_record.h"
 #include "catalogue/catalogue.h"
-#include "platform/icon_theme.h"
+#include "platform/icon_theme_name.h"
 #include "shell/persisted_values.h"
 #include "test_environment.h"
 #include "window/desktop_services.h"
