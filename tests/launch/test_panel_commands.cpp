@@ -7,6 +7,7 @@
 #include "launch/panel_commands.h"
 #include "main_window_fixture.h"
 #include "platform/file_names.h"
+#include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -29,8 +31,9 @@ const DesktopApplication Viewer{"/apps/viewer.desktop", "/usr/bin/viewer"};
 const DesktopApplication Editor{"/apps/editor.desktop", "/usr/bin/editor"};
 const DesktopApplication Files{"/apps/files.desktop", "/usr/bin/files"};
 
+// The panel's commands over a fake desktop, or over `asked` when given.
 struct Fixture {
-    Fixture() : data(env.makeDirectory("my data"))
+    explicit Fixture(DesktopApplications* asked = nullptr) : data(env.makeDirectory("my data"))
     {
         env.makeDirectory("my data/old");
         env.makeDirectory("my data/say \"hi\"");
@@ -42,7 +45,7 @@ struct Fixture {
         directories.setPath(data);
         files.setPath(data);
         commands =
-            std::make_unique<PanelCommands>(desktop, processes, messages, language,
+            std::make_unique<PanelCommands>(asked ? *asked : desktop, processes, messages, language,
                                             PanelCommands::Widgets{directories, files, mnuHidden});
         files.resize(300, 300);
         files.show();
@@ -93,6 +96,8 @@ private slots:
     void terminalOpensInTheHighlightedDirectory_data();
     void terminalOpensInTheHighlightedDirectory();
     void terminalMissingOrFailingIsReported();
+    void withoutDesktopServicesEveryOpeningSaysWhy_data();
+    void withoutDesktopServicesEveryOpeningSaysWhy();
     void rightButtonAlonePopsUp_data();
     void rightButtonAlonePopsUp();
     void namesThatAreNotUtf8KeepTheirBytes();
@@ -245,6 +250,44 @@ void TestPanelCommands::terminalMissingOrFailingIsReported()
     QCOMPARE(f.messages.messages.size(), 2);
     QCOMPARE(f.messages.messages.last().text, "Das Terminal my-term konnte in " + f.data +
                                                   " nicht gestartet werden (Permission denied).");
+}
+
+void TestPanelCommands::withoutDesktopServicesEveryOpeningSaysWhy_data()
+{
+    QTest::addColumn<QString>("command"); // "file", "folder" or "terminal"
+    QTest::addColumn<QString>("opened");  // below the data directory
+    QTest::newRow("data file") << "file"
+                               << "/plot.eps";
+    QTest::newRow("folder") << "folder"
+                            << "";
+    QTest::newRow("terminal") << "terminal"
+                              << "";
+}
+
+// A module that cannot be loaded (a copied program, a broken install) is
+// no "no program": the message says the services cannot be loaded, and why.
+void TestPanelCommands::withoutDesktopServicesEveryOpeningSaysWhy()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, opened);
+    const QTemporaryDir dir;
+    const QString missing = dir.filePath("durovoz-gio.so");
+    GioModule module(missing);
+    DesktopApplicationsOnUse desktop(module);
+    Fixture f(&desktop);
+    if (command == "file")
+        f.doubleClickFile("plot.eps");
+    else if (command == "folder")
+        f.commands->mnuLaunchExplorer_Click();
+    else
+        f.commands->mnuOpenTerminal_Click();
+    QVERIFY(f.processes.starts.isEmpty());
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages.first().text,
+             "The desktop's services cannot be loaded, so " + f.data + opened +
+                 " cannot be opened (" + missing +
+                 ": cannot open shared object file: No such file or directory).");
+    QCOMPARE(f.messages.messages.first().flags, 48);
 }
 
 void TestPanelCommands::rightButtonAlonePopsUp_data()
