@@ -64,5 +64,5 @@ run_one() {
 run_rounds
 print_medians "mapped ms" "CPU ms" "idle ms" "RSS KiB"
 print_ratios mapped CPU idle memory
-echo "targets: DURovoz, empty catalogue / bare window: mapped <= 1.05, memory <= 1.1;" \
+echo "targets: DURovoz, store, empty catalogue / bare window: mapped <= 1.05, memory <= 1.1;" \
     "1000 applications / empty: mapped <= 1.1"

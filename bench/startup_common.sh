@@ -94,9 +94,9 @@ label() {
     local name
     case ${1#base-} in
     bare) echo "bare window" && return ;;
-    first) name="first start, no store" ;;
-    store) name="empty catalogue" ;;
-    apps1000) name="1000 applications" ;;
+    first) name="first start (no store)" ;;
+    store) name="store, empty catalogue" ;;
+    apps1000) name="store, 1000 applications" ;;
     esac
     case $1 in
     base-*) echo "baseline, $name" ;;
@@ -132,11 +132,11 @@ round_ratio() {
 # print_medians <heading> ...: one heading per figure run_one prints.
 print_medians() {
     local kind heading column
-    printf '%-36s' "median of $runs runs"
+    printf '%-44s' "median of $runs runs"
     for heading; do printf ' %10s' "$heading"; done
     printf '\n'
     for kind in "${kinds[@]}"; do
-        printf '%-36s' "$(label "$kind")"
+        printf '%-44s' "$(label "$kind")"
         for column in $(seq $#); do printf ' %10s' "$(col "$kind" "$column")"; done
         printf '\n'
     done
@@ -162,12 +162,13 @@ print_ratios() {
     local kind
     echo "over the bare window: the ratio of the medians (the median of the rounds' ratios)"
     for kind in "${kinds[@]:1}"; do
-        printf '%-36s%s\n' "$(label "$kind")" "$(ratios "$kind" bare "$@")"
+        printf '%-44s%s\n' "$(label "$kind")" "$(ratios "$kind" bare "$@")"
     done
-    printf '%-36s%s\n' "DURovoz, 1000 applications / empty" "$(ratios apps1000 store "$@")"
+    printf '%-44s%s\n' "DURovoz, 1000 applications / empty" "$(ratios apps1000 store "$@")"
     [ -n "$baseline" ] || return 0
-    printf '%-36s%s\n' "baseline, 1000 applications / empty" "$(ratios base-apps1000 base-store "$@")"
+    printf '%-44s%s\n' "baseline, 1000 applications / empty" "$(ratios base-apps1000 base-store "$@")"
+    echo "this build over the baseline:"
     for kind in first store apps1000; do
-        printf '%-36s%s\n' "$(label "$kind") / baseline" "$(ratios "$kind" "base-$kind" "$@")"
+        printf '%-44s%s\n' "$(label "$kind")" "$(ratios "$kind" "base-$kind" "$@")"
     done
 }

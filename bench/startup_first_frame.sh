@@ -33,5 +33,5 @@ run_one() {
 run_rounds
 print_medians "wall ms" "CPU ms" "RSS KiB"
 print_ratios wall CPU memory
-echo "targets: DURovoz, empty catalogue / bare window: time <= 1.05, memory <= 1.1;" \
+echo "targets: DURovoz, store, empty catalogue / bare window: time <= 1.05, memory <= 1.1;" \
     "1000 applications / empty: time <= 1.1"
