@@ -35,9 +35,11 @@ if [ -z "${BENCH_IN_X:-}" ]; then
     openbox >/dev/null 2>&1 &
     openbox=$!
     trap 'kill $openbox $xvfb 2>/dev/null' EXIT
-    # Managing once it names its check window on the root window.
+    # Managing once it names its check window and what it supports
+    # (activating a window, for closing the first start) on the root window.
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
         sleep 0.1
     done
     dbus-run-session -- "$0" "$@"
@@ -58,7 +60,8 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$first" | head -n
 for tick in $(seq 300); do
     kill -0 "$first" 2>/dev/null || break
     # Asked again now and then: the first may go out before the window has the focus.
-    [ $((tick % 50)) != 1 ] || xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    [ $((tick % 50)) != 1 ] ||
+        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 || true
     sleep 0.1
 done
 wait "$first"
