@@ -142,29 +142,20 @@ main_window() {
     return 1
 }
 
-# wait_window <title pattern>: a window of that title, once it maps.
+# wait_window <title pattern> [pid]: a window of that title (of that
+# process), once it maps.
 wait_window() {
     local id
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        id=$(xdotool search --all --onlyvisible ${2:+--pid "$2"} --name "$1" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
 }
-
 # program_window <title pattern>: the program's window of that title (a
 # dialog), once it maps.
-program_window() {
-    local id
-    for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        id=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null |
-            head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+program_window() { wait_window "$1" "$PROGRAM_PID"; }
 
 # other_windows_now: the program's visible windows other than the main
 # window (its menus, pop-ups and dialogs), one a line, as they are now.

@@ -24,8 +24,11 @@ trap cleanup EXIT
 start_x "$E2E_OUT/xvfb.log"
 openbox >"$E2E_OUT/openbox.log" 2>&1 &
 wm=$!
-# Managing once it names its check window on the root window.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# Managing once it names its check window and what it supports on the root window.
+wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+        xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW
+}
 wait_until "openbox did not start" wm_ready
 # The program runs on this X server whatever the caller's session is: no
 # offscreen or Wayland platform, no scaling, style or theme of the caller's.
