@@ -4,9 +4,10 @@
 # manager, and runs each scenario in a fresh private home. Every wait is
 # for a condition, up to E2E_TIMEOUT seconds, never for a fixed time.
 #   the run:      enter_session, start_x, new_home, check, fail, wait_until, within
-#   the program:  copy_program, start_program, main_window, wait_window,
-#                 program_window, other_window, wait_no_other_window,
-#                 menu_keys, cancel_dialog, close_window, wait_exit
+#   the program:  copy_program, start_program, wait_idle, main_window,
+#                 wait_window, program_window, other_window,
+#                 wait_no_other_window, menu_keys, add_dialog, cancel_dialog,
+#                 close_window, wait_exit
 #   the store:    store_sql, store_get, store_set, wait_stored
 #   the screen:   screenshot, outer_geometry, click_at, double_click_at
 #   a screen reader (python3-pyatspi: have_atspi, needs_atspi): tree, shown, not_shown,
@@ -197,6 +198,18 @@ menu_keys() {
         xdotool key "$key"
         shown=$((shown + 1))
     done
+}
+
+# add_dialog [title]: Options > Add a custom application; prints the file
+# dialog's window (titled "Open", or <title>) once it shows, active and
+# settled, ready for a name typed.
+add_dialog() {
+    local dialog
+    menu_keys alt+o a
+    dialog=$(program_window "^${1:-Open}\$") || fail "no file dialog titled '${1:-Open}'"
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+    wait_idle "$PROGRAM_PID"
+    echo "$dialog"
 }
 
 # cancel_dialog <title pattern>: Escape until the program's dialog of that

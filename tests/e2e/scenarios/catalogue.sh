@@ -60,10 +60,7 @@ atspi=1
 have_atspi || atspi=0
 
 start_program
-menu_keys alt+o a
-dialog=$(program_window '^Open$') || fail "the file dialog did not open"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-sleep 0.5
+add_dialog >/dev/null
 xdotool type --delay 30 "$program"
 sleep 0.3
 xdotool key Return

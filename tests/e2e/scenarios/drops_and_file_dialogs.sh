@@ -27,10 +27,7 @@ start_program
 
 # Add: the dialog, taken to the tools, lists the script and the desktop
 # entry under the description the program always gave; Cancel adds nothing.
-menu_keys alt+o a
-dialog=$(program_window '^Open$') || fail "the file dialog did not open"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-sleep 0.5
+add_dialog >/dev/null
 xdotool type --delay 30 "$tools/"
 xdotool key Return
 # The detail view tells a screen reader every row it lists.

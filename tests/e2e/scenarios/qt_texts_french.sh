@@ -6,13 +6,6 @@
 
 needs_atspi || return 0
 
-
-# add_dialog: Options > Add a custom application ("&A&jouter une application").
-add_dialog() {
-    menu_keys alt+o a
-    program_window '^Ouvrir$' || fail "no file dialog titled 'Ouvrir'"
-}
-
 store_set Language Code 1000
 start_program
 
@@ -20,8 +13,7 @@ start_program
 menu_keys alt+o l f
 wait_tree 'label\|Répertoire de travail'
 
-dialog=$(add_dialog)
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+add_dialog Ouvrir >/dev/null
 wait_tree 'push button\|Annuler'
 check "the dialog's Cancel is Qt's French" \
     "$(grep -c -x -F 'push button|Annuler' "$E2E_TREE")" "1"
@@ -37,7 +29,7 @@ check "French is kept" "$(store_get Language Code)" "0"
 
 # Restored at the start: Qt's texts are French before any switch.
 start_program
-add_dialog >/dev/null
+add_dialog Ouvrir >/dev/null
 wait_tree 'push button\|Annuler'
 echo "ok: the restored language speaks in the file dialog"
 cancel_dialog '^Ouvrir$'
