@@ -10,9 +10,10 @@
 #include <optional>
 
 // The desktop services that GIO gives, built as a module of their own. GIO
-// and the libraries it brings cost a start a tenth of its time before the
-// first frame, and no frame needs them: the program loads the module the
-// first time one of them is used.
+// and the libraries it brings, linked, cost a start a twentieth of its
+// instructions before the first frame and a megabyte of memory, and no
+// frame needs them: the program loads the module the first time one of
+// them is used.
 class GioServices {
 public:
     virtual ~GioServices() = default;
