@@ -25,16 +25,16 @@ baseline=${3:+$(realpath "$3")}
 
 if [ -z "${BENCH_IN_X:-}" ]; then
     export BENCH_IN_X=1
-    display=120
-    while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # The server picks a free display and names it once it takes connections.
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     xvfb=$!
-    trap 'kill $xvfb 2>/dev/null' EXIT
-    export DISPLAY=":$display"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    trap 'kill $xvfb 2>/dev/null; rm -f "$number"' EXIT
+    for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$number")"
     openbox >/dev/null 2>&1 &
     openbox=$!
-    trap 'kill $openbox $xvfb 2>/dev/null' EXIT
+    trap 'kill $openbox $xvfb 2>/dev/null; rm -f "$number"' EXIT
     # Managing once it names its check window and what it supports
     # (activating a window, for closing the first start) on the root window.
     for _ in $(seq 100); do

@@ -33,17 +33,17 @@ enter_session() {
     exec dbus-run-session -- "$@"
 }
 
-# start_x <log>: an Xvfb of its own on a free display, answering; sets
-# DISPLAY, and E2E_XVFB to its process.
+# start_x <log>: an Xvfb of its own, answering; sets DISPLAY, and E2E_XVFB
+# to its process. The server picks a free display itself and names it once
+# it takes connections, so two runs starting at once never share one.
 start_x() {
-    local display=99
-    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-        display=$((display + 1))
-    done
-    export DISPLAY=":$display"
-    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$1" 2>&1 &
+    local number
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >"$1" 2>&1 &
     E2E_XVFB=$!
-    wait_until "Xvfb did not start" xdpyinfo
+    wait_until "Xvfb did not start" test -s "$number"
+    export DISPLAY=":$(cat "$number")"
+    rm -f "$number"
 }
 
 fail() {
