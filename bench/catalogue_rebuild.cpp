@@ -13,6 +13,7 @@
 #include "bench_applications.h"
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
+#include "common.h"
 #include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "shell/settings_store.h"
@@ -110,21 +111,12 @@ std::pair<int, int> shownRows(const QListView& view, const Catalogue& catalogue)
     return {shown, bare};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, home.path().toUtf8());
+    Bench::offscreenUnlessAsked();
+    const Bench::PrivateHome home;
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
@@ -192,10 +184,10 @@ int main(int argc, char* argv[])
                 "bare)\n",
                 coldMs, bareAfterCold);
     std::printf("rebuild with warm pictures, medians:\n");
-    std::printf("  RedrawAll() alone, GUI thread:     %8.2f ms\n", median(redraw));
+    std::printf("  RedrawAll() alone, GUI thread:     %8.2f ms\n", Bench::median(redraw));
     std::printf("  RedrawAll() + relayout until idle: %8.2f ms GUI thread (target < 5), "
                 "%.2f ms wall\n",
-                median(gui), median(wall));
+                Bench::median(gui), Bench::median(wall));
     std::printf("  worst run: %.2f ms GUI thread; paints per rebuild: %d to %d; shown rows ever "
                 "bare after a rebuild: %d\n",
                 *std::max_element(gui.begin(), gui.end()),

@@ -12,14 +12,12 @@
 //
 // Offscreen unless a display is set.
 #include "launch/file_list.h"
+#include "common.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QListView>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,17 +32,13 @@
 
 namespace {
 
-// Times each event the event loop delivers (not those sent from inside a
-// handler, which are part of it), and notes when the list last handled one.
-class TimedApplication : public QApplication {
+// Also notes when the list last handled an event (sent from a handler or
+// not), and tells after each paint of the list's viewport.
+class TimedApplication : public Bench::TimedApplication {
 public:
-    using QApplication::QApplication;
+    using Bench::TimedApplication::TimedApplication;
     QWidget* list = nullptr;
     QObject* model = nullptr;
-    bool timing = false;
-    qint64 longestNs = 0;
-    QEvent::Type longestType = QEvent::None;
-    QByteArray longestReceiver;
     QElapsedTimer clock;
     qint64 listBusyUntil = 0; // on `clock`
     // Called after each paint of the list's viewport.
@@ -53,25 +47,12 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         if (!timing)
-            return QApplication::notify(receiver, event);
+            return Bench::TimedApplication::notify(receiver, event);
         // The receiver may be gone once the event is handled.
-        const QEvent::Type type = event->type();
-        const bool outer = m_depth == 0;
         const bool ofTheList = isTheList(receiver);
-        const bool paint =
-            type == QEvent::Paint && list && receiver == static_cast<QListView*>(list)->viewport();
-        const char* className = receiver->metaObject()->className();
-        ++m_depth;
-        QElapsedTimer one;
-        one.start();
-        const bool handled = QApplication::notify(receiver, event);
-        const qint64 ns = one.nsecsElapsed();
-        --m_depth;
-        if (outer && ns > longestNs) {
-            longestNs = ns;
-            longestType = type;
-            longestReceiver = className;
-        }
+        const bool paint = event->type() == QEvent::Paint && list &&
+                           receiver == static_cast<QListView*>(list)->viewport();
+        const bool handled = Bench::TimedApplication::notify(receiver, event);
         if (ofTheList)
             listBusyUntil = clock.nsecsElapsed();
         if (paint && painted)
@@ -89,32 +70,7 @@ private:
         const auto* widget = qobject_cast<QWidget*>(receiver);
         return widget && list->isAncestorOf(widget);
     }
-    int m_depth = 0;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-const char* const DataSuffixes[] = {"deg", "prn", "eps"};
-
-QString dataName(int i)
-{
-    return QStringLiteral("data%1.%2")
-        .arg(i, 6, 10, QLatin1Char('0'))
-        .arg(QLatin1String(DataSuffixes[i % 3]));
-}
-
-void makeFiles(const QString& dir, int matching, int others)
-{
-    for (int i = 0; i < matching; ++i)
-        QFile(dir + QLatin1Char('/') + dataName(i)).open(QIODevice::WriteOnly);
-    for (int i = 0; i < others; ++i)
-        QFile(QStringLiteral("%1/other%2.txt").arg(dir).arg(i, 6, 10, QLatin1Char('0')))
-            .open(QIODevice::WriteOnly);
-}
 
 // Kilobytes of one field ("VmRSS:", "VmHWM:") of /proc/self/status.
 long statusKb(const std::string& field)
@@ -177,13 +133,6 @@ std::vector<std::string_view> sortNames(const NameBuffer& buffer)
     return names;
 }
 
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 struct Figures {
     std::vector<double> floor, read, first, complete, wait;
     std::vector<double> floorHeld, floorPeak, readHeld, readPeak, listHeld, listPeak;
@@ -193,20 +142,13 @@ struct Figures {
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenWithoutDisplay();
     TimedApplication app(argc, argv);
-    const int matching = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int others = argc > 2 ? std::atoi(argv[2]) : 100000;
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-
-    QTemporaryDir temp;
-    const QString dir = temp.path() + QStringLiteral("/long");
-    const QString empty = temp.path() + QStringLiteral("/empty");
-    QDir().mkpath(dir);
-    QDir().mkpath(empty);
-    std::printf("creating %d + %d files...\n", matching, others);
-    makeFiles(dir, matching, others);
+    const Bench::LongDirectory directory(argc, argv, 100000);
+    const int matching = directory.matching;
+    const int runs = directory.runs;
+    const QString& dir = directory.path;
+    const QString& empty = directory.empty;
     const QByteArray dirBytes = QFile::encodeName(dir);
 
     FileList list;
@@ -217,21 +159,7 @@ int main(int argc, char* argv[])
     app.model = list.model();
     app.clock.start();
     QElapsedTimer& clock = app.clock;
-
-    // The event loop's longest wait, seen by a timer that should fire every millisecond.
-    qint64 lastTick = 0;
-    qint64 longestWait = 0;
-    bool watching = false;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (watching)
-            longestWait = std::max(longestWait, now - lastTick);
-        lastTick = now;
-    });
-    ticker.start();
+    Bench::TickWatch ticks;
 
     // The first paint that shows names; whether they were the first names in order.
     qint64 firstShown = -1;
@@ -242,7 +170,7 @@ int main(int argc, char* argv[])
         firstShown = clock.nsecsElapsed();
         firstInOrder = true;
         for (int row = 0; row < std::min(list.count(), 50); ++row)
-            firstInOrder = firstInOrder && list.name(row) == dataName(row);
+            firstInOrder = firstInOrder && list.name(row) == Bench::dataName(row);
     };
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -261,7 +189,7 @@ int main(int argc, char* argv[])
             const NameBuffer buffer = readNames(dirBytes);
             const std::vector<std::string_view> sorted = sortNames(buffer);
             floorMs = double(timer.nsecsElapsed()) / 1e6;
-            if (sorted.size() != std::size_t(matching + others + 2))
+            if (sorted.size() != std::size_t(matching + directory.others + 2))
                 std::printf("the floor read %zu names\n", sorted.size());
             figures.floorPeak.push_back(memory.peakMb());
             figures.floorHeld.push_back(memory.heldMb());
@@ -278,16 +206,14 @@ int main(int argc, char* argv[])
         figures.floor.push_back(floorMs);
 
         list.setPath(empty);
-        idle(300); // the last run's names are let go
+        Bench::idle(300); // the last run's names are let go
         memory.start();
         QEventLoop done;
         const auto connection =
             QObject::connect(&list, &FileList::listed, &done, &QEventLoop::quit);
-        lastTick = clock.nsecsElapsed();
-        longestWait = 0;
-        app.longestNs = 0;
+        ticks.watch(true);
+        app.longest = {};
         firstShown = -1;
-        watching = true;
         app.timing = true;
         const qint64 start = clock.nsecsElapsed();
         list.setPath(dir);
@@ -295,8 +221,8 @@ int main(int argc, char* argv[])
             done.exec();
         const qint64 listed = clock.nsecsElapsed();
         // The view lays the rows out and paints them after they arrive; keep watching it.
-        idle(400);
-        watching = false;
+        Bench::idle(400);
+        ticks.watch(false);
         app.timing = false;
         QObject::disconnect(connection);
         if (list.count() != matching)
@@ -305,7 +231,7 @@ int main(int argc, char* argv[])
             std::printf("the first names shown were not the first in order\n");
         figures.first.push_back(double(firstShown - start) / 1e6);
         figures.complete.push_back(double(std::max(listed, app.listBusyUntil) - start) / 1e6);
-        figures.wait.push_back(double(longestWait) / 1e6);
+        figures.wait.push_back(ticks.longestMs());
         figures.listPeak.push_back(memory.peakMb());
         figures.listHeld.push_back(memory.heldMb());
         if (run < 0) {
@@ -321,13 +247,13 @@ int main(int argc, char* argv[])
                     run + 1, figures.floor.back(), figures.read.back(), figures.first.back(),
                     figures.complete.back(), figures.wait.back(), figures.floorHeld.back(),
                     figures.floorPeak.back(), figures.readHeld.back(), figures.readPeak.back(),
-                    figures.listHeld.back(), figures.listPeak.back(), double(app.longestNs) / 1e6,
-                    int(app.longestType), app.longestReceiver.constData());
+                    figures.listHeld.back(), figures.listPeak.back(), double(app.longest.ns) / 1e6,
+                    int(app.longest.type), app.longest.receiver.constData());
     }
-    const double floor = median(figures.floor);
-    const double read = median(figures.read);
-    const double first = median(figures.first);
-    const double complete = median(figures.complete);
+    const double floor = Bench::median(figures.floor);
+    const double read = Bench::median(figures.read);
+    const double first = Bench::median(figures.first);
+    const double complete = Bench::median(figures.complete);
     std::printf("median: floor %.1f ms, directory read alone %.1f ms, first screenful shown "
                 "%.1f ms, list complete and idle %.1f ms\n",
                 floor, read, first, complete);
@@ -337,8 +263,9 @@ int main(int argc, char* argv[])
                 *std::max_element(figures.wait.begin(), figures.wait.end()));
     std::printf("memory held / peak, MB (medians): floor %.1f / %.1f, directory read alone "
                 "%.1f / %.1f, file list %.1f / %.1f\n",
-                median(figures.floorHeld), median(figures.floorPeak), median(figures.readHeld),
-                median(figures.readPeak), median(figures.listHeld), median(figures.listPeak));
+                Bench::median(figures.floorHeld), Bench::median(figures.floorPeak),
+                Bench::median(figures.readHeld), Bench::median(figures.readPeak),
+                Bench::median(figures.listHeld), Bench::median(figures.listPeak));
     std::printf("process: VmRSS %ld kB, VmHWM since the last reset %ld kB\n", statusKb("VmRSS:"),
                 statusKb("VmHWM:"));
     return 0;

@@ -11,14 +11,12 @@
 // event delivered (target: none over 16 ms).
 //
 // Offscreen unless a display is set.
+#include "common.h"
 #include "launch/file_list.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,60 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Times the delivery of each event that the event loop hands out (not the
-// events sent from inside a handler, which are part of that handler).
-class TimedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool timing = false;
-    qint64 longestNs = 0;
-    QEvent::Type longestType = QEvent::None;
-    QByteArray longestReceiver;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        if (!timing || m_depth > 0)
-            return QApplication::notify(receiver, event);
-        const QEvent::Type type = event->type();
-        ++m_depth;
-        QElapsedTimer clock;
-        clock.start();
-        const bool handled = QApplication::notify(receiver, event);
-        const qint64 ns = clock.nsecsElapsed();
-        if (ns > longestNs) {
-            longestNs = ns;
-            longestType = type;
-            longestReceiver = receiver->metaObject()->className();
-        }
-        --m_depth;
-        return handled;
-    }
-
-private:
-    int m_depth = 0;
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void makeFiles(const QString& dir, int matching, int others)
-{
-    static const char* const dataSuffixes[] = {"deg", "prn", "eps"};
-    for (int i = 0; i < matching; ++i) {
-        QFile(QStringLiteral("%1/data%2.%3")
-                  .arg(dir)
-                  .arg(i, 6, 10, QLatin1Char('0'))
-                  .arg(QLatin1String(dataSuffixes[i % 3])))
-            .open(QIODevice::WriteOnly);
-    }
-    for (int i = 0; i < others; ++i)
-        QFile(QStringLiteral("%1/other%2.txt").arg(dir).arg(i, 6, 10, QLatin1Char('0')))
-            .open(QIODevice::WriteOnly);
-}
 
 // Runs the event loop until `done` holds (checked whenever the list has
 // listed, the only time its names change), or `ms` have passed; false on
@@ -98,13 +42,6 @@ bool runUntil(FileList& list, const std::function<bool()>& done, int ms)
     return loop.exec() == 0;
 }
 
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The added files' names sort before all others: a look at the first row
 // tells, and the check costs the event loop nothing.
 bool lists(const FileList& list, const QString& name)
@@ -116,49 +53,24 @@ bool lists(const FileList& list, const QString& name)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApplication app(argc, argv);
-    const int matching = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int others = argc > 2 ? std::atoi(argv[2]) : 0;
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-
-    QTemporaryDir temp;
-    const QString dir = temp.path() + QStringLiteral("/long");
-    const QString empty = temp.path() + QStringLiteral("/empty");
-    QDir().mkpath(dir);
-    QDir().mkpath(empty);
-    std::printf("creating %d data files + %d others...\n", matching, others);
-    makeFiles(dir, matching, others);
+    Bench::offscreenWithoutDisplay();
+    Bench::TimedApplication app(argc, argv);
+    const Bench::LongDirectory directory(argc, argv, 0);
+    const int matching = directory.matching;
+    const int runs = directory.runs;
+    const QString& dir = directory.path;
+    const QString& empty = directory.empty;
 
     FileList list;
     list.resize(300, 400);
     list.show();
     list.setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
 
-    // The event loop's longest wait, seen by a timer that should fire every millisecond.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
-    bool watching = false;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (watching)
-            longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
-    ticker.start();
+    Bench::TickWatch ticks;
     const auto watch = [&](bool on) {
-        if (on) {
-            lastTick = clock.nsecsElapsed();
-            longestGap = 0;
-            app.longestNs = 0;
-        }
-        watching = on;
+        ticks.watch(on);
+        if (on)
+            app.longest = {};
         app.timing = on;
     };
 
@@ -171,7 +83,7 @@ int main(int argc, char* argv[])
     for (int run = -1; run < runs; ++run) { // run -1 warms the caches
         // From scratch: from another directory to this one.
         list.setPath(empty);
-        idle(100);
+        Bench::idle(100);
         QElapsedTimer timer;
         timer.start();
         list.setPath(dir);
@@ -180,7 +92,7 @@ int main(int argc, char* argv[])
         const double scratchMs = double(timer.nsecsElapsed()) / 1e6;
         if (list.count() != matching)
             std::printf("the list shows %d names\n", list.count());
-        idle(500); // the view lays the rows out
+        Bench::idle(500); // the view lays the rows out
 
         // One data file added by someone else; the list already shows the directory.
         const QString name = QStringLiteral("added%1.deg").arg(run + 1);
@@ -190,7 +102,7 @@ int main(int argc, char* argv[])
         const bool shown = runUntil(
             list, [&] { return lists(list, name); }, 60000);
         const double addedMs = double(timer.nsecsElapsed()) / 1e6;
-        idle(500); // and lays them out again
+        Bench::idle(500); // and lays them out again
         watch(false);
         if (!shown)
             std::printf("the new file was not shown\n");
@@ -201,14 +113,14 @@ int main(int argc, char* argv[])
             continue;
         scratch.push_back(scratchMs);
         added.push_back(addedMs);
-        gaps.push_back(double(longestGap) / 1e6);
-        events.push_back(double(app.longestNs) / 1e6);
+        gaps.push_back(ticks.longestMs());
+        events.push_back(double(app.longest.ns) / 1e6);
         std::printf("%4d %12.1f %10.1f %8.2f %9.1f ms %11.1f ms  (event %d to %s)\n", run + 1,
                     scratchMs, addedMs, addedMs / scratchMs, gaps.back(), events.back(),
-                    int(app.longestType), app.longestReceiver.constData());
+                    int(app.longest.type), app.longest.receiver.constData());
     }
-    const double scratchMedian = median(scratch);
-    const double addedMedian = median(added);
+    const double scratchMedian = Bench::median(scratch);
+    const double addedMedian = Bench::median(added);
     std::printf("median: from scratch %.1f ms, one file added %.1f ms, ratio %.2f "
                 "(target <= 1.5)\n",
                 scratchMedian, addedMedian, addedMedian / scratchMedian);

@@ -16,6 +16,7 @@
 #include "bench_applications.h"
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
+#include "common.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
 #include "window/session.h"
@@ -35,40 +36,6 @@
 #include <vector>
 
 namespace {
-
-// Times the delivery of each event that the event loop hands out (not the
-// events sent from inside a handler, which are part of that handler).
-class TimedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    struct Longest {
-        qint64 ns = 0;
-        QEvent::Type type = QEvent::None;
-        QByteArray receiver;
-    };
-    bool timing = false;
-    Longest longest;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        if (!timing || m_depth > 0)
-            return QApplication::notify(receiver, event);
-        const QEvent::Type type = event->type();
-        ++m_depth;
-        QElapsedTimer clock;
-        clock.start();
-        const bool handled = QApplication::notify(receiver, event);
-        const qint64 ns = clock.nsecsElapsed();
-        --m_depth;
-        if (ns > longest.ns)
-            longest = {ns, type, receiver->metaObject()->className()};
-        return handled;
-    }
-
-private:
-    int m_depth = 0;
-};
 
 class PaintCounter : public QObject {
 public:
@@ -93,7 +60,7 @@ struct Run {
     int arrived = 0;
     int rows = 0;
     int bare = 0; // rows still showing the bare surface at the end
-    TimedApplication::Longest longest;
+    Bench::TimedApplication::Longest longest;
 };
 
 double percentile(std::vector<double> values, double p)
@@ -130,7 +97,7 @@ const char* typeName(QEvent::Type type)
     }
 }
 
-Run measure(TimedApplication& app, DesktopServices& services)
+Run measure(Bench::TimedApplication& app, DesktopServices& services)
 {
     Run run;
     Session session(services.store, services.volumes, services.messages);
@@ -219,15 +186,9 @@ Run measure(TimedApplication& app, DesktopServices& services)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    const QString config = home.path() + QStringLiteral("/config");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    TimedApplication app(argc, argv);
+    Bench::offscreenUnlessAsked();
+    const Bench::PrivateHome home;
+    Bench::TimedApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const QString pictureDir = home.path() + QStringLiteral("/pictures");

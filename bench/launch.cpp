@@ -6,6 +6,7 @@
 // it runs by writing one byte to a FIFO. Prints medians and their ratio.
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
+#include "common.h"
 #include "language/language.h"
 #include "launch/file_list.h"
 #include "launch/launcher.h"
@@ -44,12 +45,6 @@ public:
     }
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Waits until the started program has written its byte; milliseconds since `timer` started.
 double waitForChild(int fifo, const QElapsedTimer& timer)
 {
@@ -69,8 +64,7 @@ double waitForChild(int fifo, const QElapsedTimer& timer)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
 
@@ -138,8 +132,8 @@ int main(int argc, char* argv[])
     }
     ::close(keepOpen);
     ::close(fifo);
-    const double launchMedian = median(launched);
-    const double bareMedian = median(bare);
+    const double launchMedian = Bench::median(launched);
+    const double bareMedian = Bench::median(bare);
     std::printf("median over %d runs: Enter to running %.2f ms, QProcess::startDetached %.2f ms, "
                 "ratio %.2f (target <= 1.5)\n",
                 int(launched.size()), launchMedian, bareMedian, launchMedian / bareMedian);

@@ -3,6 +3,7 @@
 // release handlers against a bare bar that only follows the pointer, in one
 // run, offscreen. Prints medians per event and their ratios.
 // Usage: bench_splitter_drag [moves per round] [rounds]
+#include "common.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
 #include "window/session.h"
@@ -70,21 +71,12 @@ double clicks(QWidget* bar, int count)
     return double(timer.nsecsElapsed()) / count;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    Bench::offscreenUnlessAsked();
+    const Bench::PrivateHome home;
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
@@ -112,8 +104,8 @@ int main(int argc, char* argv[])
         clickBare.push_back(clicks(bareBar, count / 10));
         clickOwn.push_back(clicks(window.ui().Separator1, count / 10));
     }
-    const double mb = median(moveBare), mo = median(moveOwn);
-    const double cb = median(clickBare), co = median(clickOwn);
+    const double mb = Bench::median(moveBare), mo = Bench::median(moveOwn);
+    const double cb = Bench::median(clickBare), co = Bench::median(clickOwn);
     std::printf("splitter drag, %d moves and %d clicks a round, %d rounds, medians:\n", count,
                 count / 10, rounds);
     std::printf("  move:  bare bar %8.1f us   DURovoz %8.1f us   ratio %.2f\n", mb / 1000,

@@ -1,30 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# bench/startup.sh [build dir] [runs]
-# Time from exec to the window mapped and idle, and the memory then, of a
-# bare Qt window of the same shape (bench/bare_window.cpp), DURovoz with no
-# custom applications, and DURovoz with 1000 custom applications whose icons
-# are 500 distinct .png and 500 distinct .ico files, run in turn (the order
-# rotating each round) in one Xvfb session. Prints medians and the ratios
-# 1000 entries / empty (target 1.1) and empty / bare window (targets: mapped
-# 1.05, memory 1.1).
-# Needs the targets durovoz, bench_bare_window and bench_seed_applications.
+# bench/startup.sh [build dir] [runs] [baseline build dir]
+# Time from exec to the window mapped and idle, the processor time used by
+# the mapping, and the memory then, of the bare window, DURovoz's first
+# start and DURovoz with a store, with an empty catalogue and with 1000
+# applications (bench/startup_common.sh), and a baseline build's DURovoz
+# in the same rounds when given. Prints medians and their ratios to the
+# bare window (targets with a store: mapped 1.05, memory 1.1) and of 1000
+# applications to the empty catalogue (target: mapped 1.1).
+# Needs the targets durovoz, bench_bare_window, bench_seed_applications and
+# bench_map_watch (durovoz alone in the baseline).
 set -euo pipefail
-build=$(realpath "${1:-build}")
-bench=$(cd "$(dirname "$0")" && pwd)
-runs=${2:-15}
-# Runs this script again inside its own Xvfb, window manager and session bus.
-. "$(dirname "$0")/in_x.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-cd "$work"
-
-# The 1000 applications' pictures and store, made once; each run starts
-# from a copy of that store, as DURovoz may write to its own.
-mkdir -p "$work/pictures"
-"$build/bench/bench_seed_applications" "$work/seeded/durovoz/settings.sqlite" "$work/pictures" 1000
+default_runs=15
+. "$(dirname "$0")/startup_common.sh"
 
 mkfifo "$work/mapped"
 now_us() { echo $(($(date +%s%N) / 1000)); }
@@ -68,29 +56,13 @@ measure() {
 
 run_one() {
     case $1 in
-    bare) measure "$work/config-bare" "$build/bench/bench_bare_window" ;;
-    empty)
-        rm -rf "$work/config-empty"
-        mkdir -p "$work/config-empty"
-        measure "$work/config-empty" "$build/src/durovoz"
-        ;;
-    apps1000)
-        rm -rf "$work/config-1000"
-        cp -a "$work/seeded" "$work/config-1000"
-        measure "$work/config-1000" "$build/src/durovoz"
-        ;;
+    bare) measure "$(config_for bare)" "$build/bench/bench_bare_window" ;;
+    *) measure "$(config_for "$1")" "$(build_for "$1")/src/durovoz" ;;
     esac
 }
 
-. "$bench/rounds.sh"
+run_rounds
 print_medians "mapped ms" "CPU ms" "idle ms" "RSS KiB"
-echo "1000 applications / empty: mapped $(ratio "$(col apps1000 1)" "$(col empty 1)")" \
-    "($(round_ratio apps1000 empty 1))  CPU $(ratio "$(col apps1000 2)" "$(col empty 2)")" \
-    "($(round_ratio apps1000 empty 2))  idle $(ratio "$(col apps1000 3)" "$(col empty 3)")" \
-    "($(round_ratio apps1000 empty 3))  memory $(ratio "$(col apps1000 4)" "$(col empty 4)")" \
-    " (target: mapped <= 1.1)"
-echo "empty / bare window:       mapped $(ratio "$(col empty 1)" "$(col bare 1)")" \
-    "($(round_ratio empty bare 1))  CPU $(ratio "$(col empty 2)" "$(col bare 2)")" \
-    "($(round_ratio empty bare 2))  idle $(ratio "$(col empty 3)" "$(col bare 3)")" \
-    "($(round_ratio empty bare 3))  memory $(ratio "$(col empty 4)" "$(col bare 4)")" \
-    " (targets: mapped <= 1.05, memory <= 1.1)"
+print_ratios mapped CPU idle memory
+echo "targets: DURovoz, store, empty catalogue / bare window: mapped <= 1.05, memory <= 1.1;" \
+    "1000 applications / empty: mapped <= 1.1"

@@ -82,10 +82,10 @@ void PanelCommands::File1_DblClick()
     // The full path: the registered program may start anywhere, and the
     // process's current directory need not be the panel's.
     const QString path = withTrailingSeparator(m_widgets.directories.path()) + name;
-    std::optional<DesktopApplication> program = m_desktop.registeredFor(path);
-    if (!program)
-        program = m_desktop.textEditor();
-    openWith(program, path, Text::NoProgramForFile);
+    openWith(path, Text::NoProgramForFile, [this, &path] {
+        const std::optional<DesktopApplication> program = m_desktop.registeredFor(path);
+        return program ? program : m_desktop.textEditor();
+    });
 }
 
 QString PanelCommands::highlightedDirectory() const
@@ -97,17 +97,17 @@ QString PanelCommands::highlightedDirectory() const
 
 void PanelCommands::mnuLaunchExplorer_Click()
 {
-    openWith(m_desktop.fileManager(), highlightedDirectory(), Text::NoFileManager);
+    openWith(highlightedDirectory(), Text::NoFileManager,
+             [this] { return m_desktop.fileManager(); });
 }
 
 void PanelCommands::mnuOpenTerminal_Click()
 {
     const QString directory = highlightedDirectory();
-    const std::optional<DesktopApplication> terminal = m_desktop.terminal();
-    if (!terminal) {
-        warn(m_language.text(Text::NoTerminal).arg(FileNames::shown(directory)));
+    const std::optional<DesktopApplication> terminal =
+        programFor(directory, Text::NoTerminal, [this] { return m_desktop.terminal(); });
+    if (!terminal)
         return;
-    }
     // The directory is the terminal's working directory, never a word of a
     // command line: no name can be read as an option or a command.
     try {
@@ -122,13 +122,29 @@ void PanelCommands::mnuOpenTerminal_Click()
     }
 }
 
-void PanelCommands::openWith(const std::optional<DesktopApplication>& program, const QString& path,
-                             Text::Offset noProgram)
+std::optional<DesktopApplication>
+PanelCommands::programFor(const QString& path, Text::Offset noProgram,
+                          const std::function<std::optional<DesktopApplication>()>& question)
 {
-    if (!program) {
-        warn(m_language.text(noProgram).arg(FileNames::shown(path)));
-        return;
+    try {
+        std::optional<DesktopApplication> program = question();
+        if (!program)
+            warn(m_language.text(noProgram).arg(FileNames::shown(path)));
+        return program;
+    } catch (const Failure& failure) {
+        // Not "no program": the desktop could not be asked.
+        warn(m_language.text(Text::DesktopServicesUnavailable)
+                 .arg(FileNames::shown(path), failure.description));
+        return std::nullopt;
     }
+}
+
+void PanelCommands::openWith(const QString& path, Text::Offset noProgram,
+                             const std::function<std::optional<DesktopApplication>()>& question)
+{
+    const std::optional<DesktopApplication> program = programFor(path, noProgram, question);
+    if (!program)
+        return;
     try {
         m_desktop.open(*program, path);
     } catch (const Failure& failure) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
 #include <optional>
 
 class DirectoryList;
@@ -58,10 +59,16 @@ private:
     // The directory list's highlighted entry; the opened directory when
     // only that is highlighted.
     [[nodiscard]] QString highlightedDirectory() const;
-    // Opens `path` with `program`; says so with the text `noProgram` when
-    // there is none, and why when it does not start.
-    void openWith(const std::optional<DesktopApplication>& program, const QString& path,
-                  Text::Offset noProgram);
+    // The desktop's answer to `question`, the program for `path`; none
+    // when it has none, said with the text `noProgram`, or cannot be asked,
+    // said with why.
+    [[nodiscard]] std::optional<DesktopApplication>
+    programFor(const QString& path, Text::Offset noProgram,
+               const std::function<std::optional<DesktopApplication>()>& question);
+    // Opens `path` with the program for it (programFor); says why when it
+    // does not start.
+    void openWith(const QString& path, Text::Offset noProgram,
+                  const std::function<std::optional<DesktopApplication>()>& question);
     void warn(const QString& text);
 
     DesktopApplications& m_desktop;

@@ -14,8 +14,10 @@ struct DesktopApplication {
 };
 
 // The desktop's choice of program for a file, a text file, a directory and
-// a terminal. Having no such program is an answer (none), not a failure.
-// Paths are in FileNames' form.
+// a terminal. Having no such program is an answer (none), not a failure;
+// a desktop that cannot be asked at all (its services cannot be loaded)
+// is, and every function throws the Failure that says why. Paths are in
+// FileNames' form.
 class DesktopApplications {
 public:
     virtual ~DesktopApplications() = default;

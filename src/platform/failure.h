@@ -20,7 +20,8 @@ struct Failure {
     static constexpr int PathFileAccessError = 75;
     static constexpr int PathNotFound = 76;
     static constexpr int InvalidProcedureCall = 5;
-    static constexpr int CancelError = 32755; // the user cancelled a dialog
+    static constexpr int LibraryNotLoaded = 48; // a module of the program's could not be loaded
+    static constexpr int CancelError = 32755;   // the user cancelled a dialog
 
     // Maps an errno value to the failure a caller expects for it.
     [[nodiscard]] static Failure fromErrno(int error);

@@ -14,56 +14,22 @@
 #        atspi_wayland.py --pop-up APP WIDTH HEIGHT RECORD   (the output's size)
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-TIMEOUT = 20
+import accessible
+from accessible import TIMEOUT, fail, find, wait_for
+
 # The most pixels a decoration adds to the width or the height of a window.
 Decoration = 60
-
-
-def fail(message):
-    sys.exit("FAIL: " + message)
 
 
 def ok(message):
     print("ok: " + message, flush=True)
 
 
-def wait_for(what, condition):
-    """The first true value of condition() within the deadline."""
-    deadline = time.time() + TIMEOUT
-    while time.time() < deadline:
-        try:
-            value = condition()
-        except Exception:  # objects may vanish while we read them
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    fail(what)
-
-
-def find(node, test, depth=0):
-    try:
-        if test(node):
-            return node
-        for child in node:
-            if child is not None and depth < 12:
-                found = find(child, test, depth + 1)
-                if found is not None:
-                    return found
-    except Exception:
-        pass
-    return None
-
-
 def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == APP:
-            return app
-    return None
+    return accessible.application(APP)
 
 
 def showing(node):

@@ -5,15 +5,8 @@
 # real program in Xvfb with openbox, inside a private D-Bus session.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${E2E_IN_SESSION:-}" ]; then
-    export E2E_IN_SESSION=1
-    # A runtime directory of its own, inherited by the session bus and the
-    # accessibility bus it starts, so that two runs never share a bus socket.
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    export XDG_RUNTIME_DIR E2E_RUNTIME=$XDG_RUNTIME_DIR
-    chmod 700 "$XDG_RUNTIME_DIR"
-    exec dbus-run-session -- "$0" "$@"
-fi
+source "$here/lib.sh"
+enter_session "$0" "$@"
 
 export DUROVOZ=$(realpath "$1")
 export E2E_OUT=$(mkdir -p "$2" && realpath "$2")
@@ -21,21 +14,22 @@ shift 2
 export E2E_WORK=$(mktemp -d)
 : >"$E2E_OUT/program.log"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=":$display"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$E2E_OUT/xvfb.log" 2>&1 &
-xvfb=$!
+wm="" E2E_XVFB=""
 cleanup() {
-    kill "$wm" "$xvfb" 2>/dev/null || true
+    kill $wm $E2E_XVFB 2>/dev/null || true
     rm -rf "$E2E_WORK"
     [ -n "${E2E_RUNTIME:-}" ] && rm -rf "$E2E_RUNTIME"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_x "$E2E_OUT/xvfb.log"
 openbox >"$E2E_OUT/openbox.log" 2>&1 &
 wm=$!
-sleep 1
+# Managing once it names its check window and what it supports on the root window.
+wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+        xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW
+}
+wait_until "openbox did not start" wm_ready
 # The program runs on this X server whatever the caller's session is: no
 # offscreen or Wayland platform, no scaling, style or theme of the caller's.
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP QT_SCALE_FACTOR \
@@ -51,7 +45,7 @@ failed=0
 for scenario in "${scenarios[@]}"; do
     name=$(basename "$scenario" .sh)
     echo "=== $name"
-    if ! (set -euo pipefail; source "$here/lib.sh"; new_home; source "$scenario"); then
+    if ! (set -euo pipefail; E2E_SCENARIO=$name; new_home; source "$scenario"); then
         echo "=== $name FAILED"
         screenshot_name="failed-$name"
         import -window root "$E2E_OUT/$screenshot_name.png" 2>/dev/null || true

@@ -12,30 +12,23 @@
 # first item. Exits 77 (skipped) only when weston cannot start here at all.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${E2E_IN_SESSION:-}" ]; then
-    export E2E_IN_SESSION=1
-    # A runtime directory of its own for the compositor's socket and the
-    # accessibility bus: two runs never share either.
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    export XDG_RUNTIME_DIR E2E_RUNTIME=$XDG_RUNTIME_DIR
-    chmod 700 "$XDG_RUNTIME_DIR"
-    exec dbus-run-session -- "$0" "$@"
-fi
+source "$here/lib.sh"
+# The compositor's socket goes in the session's own runtime directory too.
+enter_session "$0" "$@"
 
 DUROVOZ=$(realpath "$1")
 E2E_OUT=$(mkdir -p "$2" && realpath "$2")
 E2E_WORK=$(mktemp -d)
 export E2E_OUT E2E_WORK
-compositor="" program="" xserver=""
+compositor="" program="" E2E_XVFB=""
 cleanup() {
     # The status of the run stands, whatever has already ended.
     local pid
-    for pid in $program $compositor $xserver; do kill "$pid" 2>/dev/null || true; done
+    for pid in $program $compositor $E2E_XVFB; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$E2E_WORK"
     if [ -n "${E2E_RUNTIME:-}" ]; then rm -rf "$E2E_RUNTIME"; fi
 }
 trap cleanup EXIT
-source "$here/lib.sh"
 new_home
 
 if ! command -v weston >/dev/null; then
@@ -116,12 +109,7 @@ check "the saved top" "$(store_get DUROVOZ Top)" 1500
 kill "$compositor"
 wait "$compositor" 2>/dev/null || true
 compositor=""
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=":$display"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$E2E_OUT/xvfb-wayland.log" 2>&1 &
-xserver=$!
-for _ in $(seq $((E2E_TIMEOUT * 10))); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_x "$E2E_OUT/xvfb-wayland.log"
 start_compositor durovoz-e2e-x11 --backend=x11-backend.so --shell=kiosk-shell.so \
     --width=1000 --height=700 || fail "weston did not start in Xvfb"
 # A file manager that writes down the directory it was given.

@@ -2,14 +2,17 @@
 #include "main_window_fixture.h"
 #include "panel_fixture.h"
 #include "platform/file_names.h"
+#include "platform/gio_services.h"
 #include "window/form1.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 // The panel's commands over the panel, with a double-click on a listed file.
 struct Fixture : PanelCommandsFixture {
+    using PanelCommandsFixture::PanelCommandsFixture;
     void doubleClickFile(const QString& name)
     {
         const int row = texts(files).indexOf(name);
@@ -34,6 +37,8 @@ private slots:
     void terminalOpensInTheHighlightedDirectory_data();
     void terminalOpensInTheHighlightedDirectory();
     void terminalMissingOrFailingIsReported();
+    void withoutDesktopServicesEveryOpeningSaysWhy_data();
+    void withoutDesktopServicesEveryOpeningSaysWhy();
     void rightButtonAlonePopsUp_data();
     void rightButtonAlonePopsUp();
     void namesThatAreNotUtf8KeepTheirBytes();
@@ -186,6 +191,44 @@ void TestPanelCommands::terminalMissingOrFailingIsReported()
     QCOMPARE(f.messages.messages.size(), 2);
     QCOMPARE(f.messages.messages.last().text, "Das Terminal my-term konnte in " + f.data +
                                                   " nicht gestartet werden (Permission denied).");
+}
+
+void TestPanelCommands::withoutDesktopServicesEveryOpeningSaysWhy_data()
+{
+    QTest::addColumn<QString>("command"); // "file", "folder" or "terminal"
+    QTest::addColumn<QString>("opened");  // below the data directory
+    QTest::newRow("data file") << "file"
+                               << "/plot.eps";
+    QTest::newRow("folder") << "folder"
+                            << "";
+    QTest::newRow("terminal") << "terminal"
+                              << "";
+}
+
+// A module that cannot be loaded (a copied program, a broken install) is
+// no "no program": the message says the services cannot be loaded, and why.
+void TestPanelCommands::withoutDesktopServicesEveryOpeningSaysWhy()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, opened);
+    const QTemporaryDir dir;
+    const QString missing = dir.filePath("durovoz-gio.so");
+    GioModule module(missing);
+    DesktopApplicationsOnUse desktop(module);
+    Fixture f(&desktop);
+    if (command == "file")
+        f.doubleClickFile("plot.eps");
+    else if (command == "folder")
+        f.commands.mnuLaunchExplorer_Click();
+    else
+        f.commands.mnuOpenTerminal_Click();
+    QVERIFY(f.processes.starts.isEmpty());
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages.first().text,
+             "The desktop's services cannot be loaded, so " + f.data + opened +
+                 " cannot be opened (" + missing +
+                 ": cannot open shared object file: No such file or directory).");
+    QCOMPARE(f.messages.messages.first().flags, 48);
 }
 
 void TestPanelCommands::rightButtonAlonePopsUp_data()

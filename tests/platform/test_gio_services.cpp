@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 bool gioMapped()
@@ -17,22 +19,41 @@ bool gioMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgio-2.0");
 }
 
+// What every question of `desktop` says: the failure's number and
+// description, one line a question; "none" for an answer.
+QStringList failures(DesktopApplications& desktop)
+{
+    const QString path = QStringLiteral("/");
+    const std::function<void()> questions[] = {
+        [&] { (void)desktop.registeredFor(path); },
+        [&] { (void)desktop.textEditor(); },
+        [&] { (void)desktop.fileManager(); },
+        [&] { (void)desktop.terminal(); },
+        [&] {
+            desktop.open({{}, QStringLiteral("true")}, path);
+        },
+    };
+    QStringList seen;
+    for (const std::function<void()>& question : questions) {
+        try {
+            question();
+            seen.append(QStringLiteral("none"));
+        } catch (const Failure& failure) {
+            seen.append(QString::number(failure.number) + QLatin1Char(' ') + failure.description);
+        }
+    }
+    return seen;
+}
+
 // Run by a copy of this test placed where no module is: what the program
-// does when the module cannot be loaded. Prints what it saw.
+// does when its own module cannot be loaded. Prints what it saw.
 int withoutModule()
 {
-    QString why;
-    const bool loaded = gioServices(&why) != nullptr;
-    const bool noAnswer = !DesktopApplicationsOnUse().textEditor().has_value() &&
-                          FileIconsOnUse().ExtractIcon(QStringLiteral("/"), 32).image.isNull();
-    QString failure;
-    try {
-        DesktopApplicationsOnUse().open({{}, QStringLiteral("true")}, QStringLiteral("/"));
-    } catch (const Failure& f) {
-        failure = f.description;
-    }
-    std::printf("loaded=%d noAnswer=%d failure=%s\n", int(loaded), int(noAnswer),
-                failure.toUtf8().constData());
+    const bool loaded = gioServices() != nullptr;
+    const bool noPicture = FileIconsOnUse().ExtractIcon(QStringLiteral("/"), 32).image.isNull();
+    DesktopApplicationsOnUse desktop;
+    std::printf("loaded=%d noPicture=%d\n%s\n", int(loaded), int(noPicture),
+                failures(desktop).join(QLatin1Char('\n')).toUtf8().constData());
     return 0;
 }
 
@@ -42,7 +63,8 @@ class TestGioServices : public QObject {
     Q_OBJECT
 private slots:
     void loadedByTheFirstUse();
-    void withoutTheModuleNothingAnswersAndOpeningFails();
+    void withoutTheModuleEveryQuestionSaysWhy();
+    void withoutTheProgramsModuleEveryQuestionSaysWhy();
 };
 
 void TestGioServices::loadedByTheFirstUse()
@@ -64,7 +86,23 @@ void TestGioServices::loadedByTheFirstUse()
     QVERIFY(gioServices() != nullptr);
 }
 
-void TestGioServices::withoutTheModuleNothingAnswersAndOpeningFails()
+// A module that cannot be loaded is a failure with dlerror's reason for
+// every question, never "no program".
+void TestGioServices::withoutTheModuleEveryQuestionSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("durovoz-gio.so"));
+    GioModule module(missing);
+    DesktopApplicationsOnUse desktop(module);
+    const QString why =
+        QStringLiteral("48 %1: cannot open shared object file: No such file or directory")
+            .arg(missing);
+    QCOMPARE(failures(desktop), QStringList(5, why));
+    QCOMPARE(module.services(), nullptr);
+}
+
+// A copy of the program that finds no module beside it says so the same way.
+void TestGioServices::withoutTheProgramsModuleEveryQuestionSaysWhy()
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("alone"));
@@ -75,10 +113,14 @@ void TestGioServices::withoutTheModuleNothingAnswersAndOpeningFails()
     child.setProcessEnvironment(environment);
     child.start(copy, {});
     QVERIFY(child.waitForFinished(60000));
-    const QString seen = QString::fromUtf8(child.readAllStandardOutput());
-    QVERIFY2(seen.startsWith(QLatin1String("loaded=0 noAnswer=1 failure=The desktop's services "
-                                           "cannot be loaded: ")),
-             qPrintable(seen));
+    const QStringList seen =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QVERIFY2(seen.size() == 7, qPrintable(seen.join(QLatin1Char('\n'))));
+    QCOMPARE(seen.first(), QStringLiteral("loaded=0 noPicture=1"));
+    for (const QString& line : seen.mid(1, 5))
+        QVERIFY2(line.startsWith(QLatin1String("48 ")) &&
+                     line.contains(QLatin1String("durovoz-gio.so")),
+                 qPrintable(line));
 }
 
 int main(int argc, char* argv[])

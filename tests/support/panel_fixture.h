@@ -126,7 +126,11 @@ struct PanelFixture {
 // beta, gamma, old and say "hi", its data files notes.prn, plot.eps and
 // sample.deg. The desktop has no program until the test gives it one.
 struct PanelCommandsFixture {
-    PanelCommandsFixture() : data(env.makeDirectory(QStringLiteral("my data")))
+    // The commands ask `asked` for the desktop's programs, or a fake desktop.
+    explicit PanelCommandsFixture(DesktopApplications* asked = nullptr)
+        : data(env.makeDirectory(QStringLiteral("my data"))),
+          commands{asked ? *asked : desktop, processes, messages, language,
+                   PanelCommands::Widgets{directories, files, mnuHidden}}
     {
         for (const char* sub : {"alpha", "beta", "gamma", "old", "say \"hi\""})
             env.makeDirectory(QStringLiteral("my data/") + QLatin1String(sub));
@@ -167,6 +171,5 @@ struct PanelCommandsFixture {
     FileList& files = panel.files;
     QMenu mnuHidden;
     QAction* explorer = mnuHidden.addAction(QStringLiteral("Open in windows explorer"));
-    PanelCommands commands{desktop, processes, messages, language,
-                           PanelCommands::Widgets{directories, files, mnuHidden}};
+    PanelCommands commands;
 };

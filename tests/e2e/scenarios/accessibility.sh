@@ -1,19 +1,17 @@
 # SPDX-License-Identifier: MIT
 # A screen reader finds the window, its menus and every list and bar by name.
 
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "skipped: python3-pyatspi is not installed"
-    return 0
-fi
+needs_atspi || return 0
+
 start_program
-tree=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../atspi_tree.py" durovoz) || fail "no accessible tree"
-echo "$tree" >"$E2E_OUT/accessible-tree.txt"
+seen=$(tree) || fail "no accessible tree"
+echo "$seen" >"$E2E_OUT/accessible-tree.txt"
 # A combo box reads out its current volume; the panel caption labels it.
 for expected in "frame|TAV menu" "menu item|File" "menu item|Exit" "menu item|Options" \
     "menu item|Help" "combo box|" \
     "list|Directories" "list|Data files" "list|Applications" "Horizontal splitter" \
     "Vertical splitter" "list item|TAV" "label|Working directory"; do
-    grep -q -F "$expected" <<<"$tree" || fail "a screen reader does not see '$expected'"
+    grep -q -F "$expected" <<<"$seen" || fail "a screen reader does not see '$expected'"
     echo "ok: accessible $expected"
 done
 close_window

@@ -23,7 +23,7 @@ printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s\nIcon=%s\n' \
 application_items() {
     local items
     for _ in $(seq 20); do
-        items=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../atspi_tree.py" durovoz |
+        items=$(tree |
             tee "$E2E_OUT/catalogue-tree.txt" |
             awk -F'|' '/^list\|Applications$/ {inside = 1; next}
                        inside && /^list item\|/ {print $2; next}
@@ -32,18 +32,6 @@ application_items() {
         sleep 0.5
     done
     echo "$items"
-}
-
-# Another visible window of the program than the main window: a dialog.
-program_dialog() {
-    local id
-    for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        for id in $(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '.*' 2>/dev/null); do
-            [ "$id" != "$WINDOW" ] && { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
 }
 
 # Gives the application list the keyboard focus and selects its last item.
@@ -58,22 +46,6 @@ select_last_application() {
     sleep 0.3
 }
 
-# Opens the Options menu and picks an item by its access key.
-options_menu() {
-    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers alt+o
-    sleep 0.5
-    xdotool key "$1"
-}
-
-# wait_record <expected>: waits a while for APP01 to hold the expected value.
-wait_record() {
-    for _ in $(seq 50); do
-        [ "$(store_get Applications APP01)" = "$1" ] && return 0
-        sleep 0.1
-    done
-}
-
 # viewer_starts <at least>: how often the program was started, once it has
 # been started at least that often and no start of it is still running.
 viewer_starts() {
@@ -84,20 +56,17 @@ viewer_starts() {
     wc -l <"$starts"
 }
 
-have_atspi=1
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || have_atspi=0
+atspi=1
+have_atspi || atspi=0
 
 start_program
-options_menu a
-dialog=$(program_dialog) || fail "the file dialog did not open"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-sleep 0.5
+add_dialog >/dev/null
 xdotool type --delay 30 "$program"
 sleep 0.3
 xdotool key Return
-wait_record "1;$program;$program;$program"
+wait_stored Applications APP01 "1;$program;$program;$program"
 check "added under the first number" "$(store_get Applications APP01)" "1;$program;$program;$program"
-if [ $have_atspi = 1 ]; then
+if [ $atspi = 1 ]; then
     check "listed last" "$(application_items | tail -n1)" "$program"
     check "after the six tools" "$(application_items | wc -l)" "7"
 fi
@@ -109,7 +78,7 @@ sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 30 "Viewer"
 xdotool key Return
-wait_record "1;$program;Viewer;$program"
+wait_stored Applications APP01 "1;$program;Viewer;$program"
 check "renamed in the store" "$(store_get Applications APP01)" "1;$program;Viewer;$program"
 # A second Return, now on the list, starts the program: a start by the
 # first one would have come before it.
@@ -119,19 +88,19 @@ close_window
 wait_exit
 
 start_program
-if [ $have_atspi = 1 ]; then
+if [ $atspi = 1 ]; then
     check "found under its new name" "$(application_items | tail -n1)" "Viewer"
 fi
 screenshot catalogue-renamed
 select_last_application
-options_menu v
-wait_record "<absent>"
+menu_keys alt+o v
+wait_stored Applications APP01 "<absent>"
 check "removed from the store" "$(store_get Applications APP01)" "<absent>"
 close_window
 wait_exit
 
 start_program
-if [ $have_atspi = 1 ]; then
+if [ $atspi = 1 ]; then
     check "gone after a restart" "$(application_items | tr '\n' ' ')" "TAV DAReziv TAVGri TAVConv TAVTabl ZAVerodu "
 fi
 check "no record left" "$(store_sql "SELECT count(*) FROM settings WHERE section = 'APPLICATIONS'")" "0"

@@ -6,88 +6,14 @@
 # data file. Ctrl+L takes a typed path; the recent working directories are
 # in the File menu after a restart. Without any terminal, a message says so.
 
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "skipped: python3-pyatspi is not installed"
-    return 0
-fi
-e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-extents() { /usr/bin/python3 "$e2e_dir/atspi_extents.py" durovoz "$1" || fail "no '$1' on screen"; }
-focused_now() { /usr/bin/python3 "$e2e_dir/atspi_focused.py" durovoz; }
-wait_text() {
-    for _ in $(seq 20); do
-        /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz | grep -q -F "$1" && return 0
-        sleep 0.5
-    done
-    fail "no '$1' on screen"
-}
-# wait_focus <role|name>: waits until that object has the keyboard focus.
-wait_focus() {
-    for _ in $(seq 30); do
-        focused_now | grep -q -x -F "$1" && return 0
-        sleep 0.2
-    done
-    fail "'$1' does not get the focus (focused: $(focused_now | tr '\n' ' '))"
-}
-# tab_to <pattern>: presses Tab until what has the focus matches the
-# extended regular expression; each Tab waits for the focus to move.
-tab_to() {
-    local before now
-    for _ in $(seq 8); do
-        now=$(focused_now)
-        grep -q -E "$1" <<<"$now" && return 0
-        before=$now
-        xdotool key Tab
-        for _ in $(seq 20); do
-            now=$(focused_now)
-            [ "$now" != "$before" ] && break
-            sleep 0.2
-        done
-    done
-    fail "Tab does not reach $1"
-}
-# A popup window of the program: a visible window of its own that is not the main window.
-popup_window() {
-    local id
-    for _ in $(seq 50); do
-        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
-            [ "$id" != "$WINDOW" ] && [ "$(xdotool getwindowname "$id")" != "TAV menu" ] &&
-                { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
-wait_no_popup() {
-    for _ in $(seq 50); do
-        popup_window >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the pop-up stays open"
-}
-records="$E2E_HOME/records"
-mkdir -p "$records" "$E2E_HOME/bin"
-wait_record() {
-    for _ in $(seq 50); do
-        [ -f "$records/$1" ] && { cat "$records/$1"; return 0; }
-        sleep 0.1
-    done
-    echo "<not started>"
-}
+needs_atspi || return 0
+
+mkdir -p "$E2E_HOME/bin"
 # A terminal that writes down its arguments and the directory it started in.
-cat >"$E2E_HOME/bin/fake-terminal" <<SCRIPT
-#!/bin/sh
-{ for a in "\$@"; do printf 'arg=%s\n' "\$a"; done; printf 'cwd=%s\n' "\$(pwd)"; } >"$records/terminal.tmp"
-mv "$records/terminal.tmp" "$records/terminal"
-SCRIPT
-chmod +x "$E2E_HOME/bin/fake-terminal"
+recorder "$E2E_HOME/bin/fake-terminal" terminal
 export TERMINAL="$E2E_HOME/bin/fake-terminal"
 # The desktop's viewer for PostScript, for Enter on a data file.
-cat >"$E2E_HOME/bin/viewer" <<SCRIPT
-#!/bin/sh
-printf 'arg=%s\n' "\$@" >"$records/viewer.tmp"
-mv "$records/viewer.tmp" "$records/viewer"
-SCRIPT
-chmod +x "$E2E_HOME/bin/viewer"
+recorder "$E2E_HOME/bin/viewer" viewer
 mkdir -p "$XDG_DATA_HOME/applications"
 printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s %%F\nMimeType=application/postscript;\n' \
     "$E2E_HOME/bin/viewer" >"$XDG_DATA_HOME/applications/viewer.desktop"
@@ -118,8 +44,8 @@ for next in "list|Directories" "list|Data files" "list|Applications"; do
     echo "ok: Tab reaches $next"
 done
 xdotool key Tab
-for _ in $(seq 30); do focused_now | grep -q '^combo box|' && break; sleep 0.2; done
-focused_now | grep -q '^combo box|' || fail "Tab does not come round to the drive selector"
+drive_focused() { focused_now | grep -q '^combo box|'; }
+wait_until "Tab does not come round to the drive selector" drive_focused
 echo "ok: Tab comes round to the drive selector"
 xdotool key Tab
 wait_focus "list|Directories"
@@ -143,7 +69,7 @@ echo "ok: the focused directory list is framed ($changed pixels)"
 xdotool key Down Down
 wait_focus "list item|beta"
 xdotool key Menu
-popup=$(popup_window) || fail "the Menu key shows no pop-up"
+popup=$(other_window) || fail "the Menu key shows no pop-up"
 read -r bx by bw bh <<<"$(extents beta)"
 eval "$(xdotool getwindowgeometry --shell "$popup")"
 [ "$X" -ge "$bx" ] && [ "$X" -lt $((bx + bw)) ] && [ $((Y - by - bh)) -le 2 ] && [ $((by + bh - Y)) -le 2 ] ||
@@ -153,25 +79,25 @@ screenshot keyboard-popup
 xdotool key t
 check "the terminal starts in the highlighted directory, with no argument" \
     "$(wait_record terminal | tr '\n' '|')" "cwd=$work/beta|"
-rm "$records/terminal"
-wait_no_popup
+rm "$E2E_RECORDS/terminal"
+wait_no_other_window
 
 # Shift+F10, then the arrows to the same command.
 xdotool key Up
 wait_focus "list item|alpha"
 xdotool key shift+F10
-popup_window >/dev/null || fail "Shift+F10 shows no pop-up"
+other_window >/dev/null || fail "Shift+F10 shows no pop-up"
 xdotool key Down Down Return
 check "Shift+F10 and the arrows open the terminal" "$(wait_record terminal)" "cwd=$work/alpha"
-rm "$records/terminal"
-wait_no_popup
+rm "$E2E_RECORDS/terminal"
+wait_no_other_window
 check "highlighting chose nothing" "$(store_get DUROVOZ WorkingDir)" "$work"
 
 # Enter on the data file opens it with its program.
 xdotool key Tab
 wait_focus "list|Data files"
 xdotool key Return
-check "Enter opens the data file" "$(wait_record viewer)" "arg=$work/plot.eps"
+check "Enter opens the data file" "$(wait_record viewer | head -n1)" "arg=$work/plot.eps"
 
 # Ctrl+L: a path that is not there is explained and changes nothing; a
 # good one sets the panel.
@@ -196,14 +122,14 @@ check "the typed directory is the working directory" "$(store_get DUROVOZ Workin
 start_program
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 xdotool key alt+f
-popup_window >/dev/null || fail "Alt+F opens no menu"
+other_window >/dev/null || fail "Alt+F opens no menu"
 xdotool key r
 wait_text "menu item|1 $work/gamma"
 wait_text "menu item|2 $work/beta"
 wait_text "menu item|3 $E2E_HOME/gone"
 screenshot recent-directories
 xdotool key 2
-wait_no_popup
+wait_no_other_window
 close_window
 wait_exit
 check "a recent directory chosen from the File menu" "$(store_get DUROVOZ WorkingDir)" "$work/beta"
@@ -222,7 +148,7 @@ start_program
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 tab_to '^list\|Directories$'
 xdotool key Menu
-popup_window >/dev/null || fail "the Menu key shows no pop-up"
+other_window >/dev/null || fail "the Menu key shows no pop-up"
 xdotool key t
 wait_text "No terminal was found, so $work/beta cannot be opened in one."
 screenshot no-terminal

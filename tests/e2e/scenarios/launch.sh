@@ -4,55 +4,9 @@
 # chosen directory, the editor handed a data file, a missing
 # program explained, a data file opened with its registered program, F5.
 
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "skipped: python3-pyatspi is not installed"
-    return 0
-fi
-e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# point <name>: the screen centre of the control or entry of that name.
-point() {
-    local box
-    box=$(/usr/bin/python3 "$e2e_dir/atspi_extents.py" durovoz "$1") || fail "no '$1' on screen"
-    read -r x y w h <<<"$box"
-    echo "$((x + w / 2)) $((y + h / 2))"
-}
-# wait_text <text>: waits until a screen reader can read <text> in the program.
-wait_text() {
-    for _ in $(seq 10); do
-        /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz | grep -q -F "$1" && return 0
-        sleep 0.5
-    done
-    fail "no '$1' on screen"
-}
-# wait_gone <text>: waits until <text> is no longer on screen.
-wait_gone() {
-    for _ in $(seq 10); do
-        /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz | grep -q -F "$1" || return 0
-        sleep 0.5
-    done
-    fail "'$1' stays on screen"
-}
-click_at() { xdotool mousemove --sync $1 $2 click 1; }
-double_click_at() { xdotool mousemove --sync $1 $2 click --repeat 2 --delay 60 1; }
+needs_atspi || return 0
 
-records="$E2E_HOME/records"
-mkdir -p "$records" "$E2E_HOME/suite" "$E2E_HOME/program"
-# recorder <path> <record>: a program that writes down its arguments and directory.
-recorder() {
-    cat >"$1" <<SCRIPT
-#!/bin/sh
-{ for a in "\$@"; do printf 'arg=%s\n' "\$a"; done; printf 'cwd=%s\n' "\$(pwd)"; } >"$records/$2.tmp"
-mv "$records/$2.tmp" "$records/$2"
-SCRIPT
-    chmod +x "$1"
-}
-wait_record() {
-    for _ in $(seq 50); do
-        [ -f "$records/$1" ] && { cat "$records/$1"; return 0; }
-        sleep 0.1
-    done
-    echo "<not started>"
-}
+mkdir -p "$E2E_HOME/suite" "$E2E_HOME/program"
 
 # The suite's main program on PATH; the editor beside our own program, in
 # another letter case; the desktop's viewer registered for PostScript.
@@ -80,24 +34,12 @@ start_program
 # From the start, Tab through the window until the application list has
 # the focus; Enter starts the first tool in the working directory. Each Tab
 # waits for the focus to have moved, so that none goes past the list.
-focused_now() { /usr/bin/python3 "$e2e_dir/atspi_focused.py" durovoz; }
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
-focused=$(focused_now)
-for _ in $(seq 12); do
-    grep -q -x -F "list|Applications" <<<"$focused" && break
-    before=$focused
-    xdotool key Tab
-    for _ in $(seq 20); do
-        focused=$(focused_now)
-        [ "$focused" != "$before" ] && break
-        sleep 0.2
-    done
-done
-check "Tab reaches the application list" \
-    "$(grep -x -F "list|Applications" <<<"$focused" || echo "${focused%%$'\n'*}")" "list|Applications"
+tab_to '^list\|Applications$'
+echo "ok: Tab reaches the application list"
 xdotool key Return
 check "Enter starts the first tool in the working directory" "$(wait_record tav)" "cwd=$work"
-rm "$records/tav"
+rm "$E2E_RECORDS/tav"
 
 # Choose a directory in the panel, then double-click TAV.
 double_click_at $(point chosen)

@@ -6,38 +6,7 @@
 # mount namespace of its own, a volume mounted and unmounted there comes
 # and goes in the drive selector.
 
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "skipped: python3-pyatspi is not installed"
-    return 0
-fi
-e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-tree() { /usr/bin/python3 "$e2e_dir/atspi_tree.py" durovoz; }
-shown() { tree | grep -q -x -F "$1"; }
-# Gone from a window that a screen reader does read.
-not_shown() {
-    local seen
-    seen=$(tree) && grep -q -x -F "frame|TAV menu" <<<"$seen" && ! grep -q -x -F "$1" <<<"$seen"
-}
-# within <what> <command...>: waits for the command to succeed, up to a
-# deadline; says how long it took (reading the screen takes part of that).
-within() {
-    local what=$1 start deadline
-    shift
-    start=$(date +%s%N)
-    deadline=$((SECONDS + E2E_TIMEOUT))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || fail "$what: not within $E2E_TIMEOUT s"
-        sleep 0.1
-    done
-    echo "ok: $what ($((($(date +%s%N) - start) / 1000000)) ms)"
-}
-point() {
-    local box
-    box=$(/usr/bin/python3 "$e2e_dir/atspi_extents.py" durovoz "$1") || fail "no '$1' on screen"
-    read -r x y w h <<<"$box"
-    echo "$((x + w / 2)) $((y + h / 2))"
-}
-double_click_at() { xdotool mousemove --sync $1 $2 click --repeat 2 --delay 60 1; }
+needs_atspi || return 0
 
 work="$E2E_HOME/work"
 mkdir -p "$work/sub"

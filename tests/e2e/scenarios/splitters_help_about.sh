@@ -4,16 +4,7 @@
 # files; About opens and closes twice. Screenshots of the main window in the
 # four languages and of the About window, at 96 and at 192 dpi.
 
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "skipped: python3-pyatspi is not installed (the bars are found through it)"
-    return 0
-fi
-e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-
-# extents <accessible name>: "x y width height" of a control on the screen.
-extents() {
-    /usr/bin/python3 "$e2e_dir/atspi_extents.py" durovoz "$1" || fail "no control named $1"
-}
+needs_atspi "the bars are found through it" || return 0
 
 # window_shot <name> [id]: the framed window alone.
 window_shot() {
@@ -82,9 +73,7 @@ check "help file handed to the desktop's program" "$(cat "$E2E_HOME/helpreader.a
 
 # --- About, twice: closed by its Ok button, then by the title bar's close box.
 for round in 1 2; do
-    xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+h
-    sleep 0.3
-    xdotool key a
+    menu_keys alt+h a
     about=$(wait_window '^DUROvoz$') || fail "About did not open (round $round)"
     sleep 0.3
     [ "$round" = 1 ] && window_shot about "$about"
@@ -118,9 +107,7 @@ store_set Language Code 1000
 QT_SCALE_FACTOR=2 start_program
 read -r _ _ _ bh <<<"$(extents "Horizontal splitter")"
 window_shot main-english-192dpi
-xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+h
-sleep 0.3
-xdotool key a
+menu_keys alt+h a
 about=$(wait_window '^DUROvoz$') || fail "About did not open at 192 dpi"
 sleep 0.3
 window_shot about-192dpi "$about"
