@@ -3,9 +3,7 @@
 
 #include "launch/directory_model.h"
 
-#include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -37,20 +35,6 @@ public:
         return size;
     }
 };
-
-int buttonValue(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 // The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
 double contrastRatio(const QColor& first, const QColor& second)
@@ -175,23 +159,7 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
         openEntry(currentIndex());
         return;
     }
-    if (event->key() == Qt::Key_Menu ||
-        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        emit menuKeyPressed();
-        return;
-    }
     QListView::keyPressEvent(event);
-}
-
-void DirectoryList::contextMenuEvent(QContextMenuEvent* event)
-{
-    // The X11 Menu key arrives as a context-menu request as well as a key:
-    // taken as the key. The right button has its own handler, on release.
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        emit menuKeyPressed();
-        return;
-    }
-    event->ignore();
 }
 
 // Styles mark the focus in a list by a frame round its current entry, which
@@ -228,18 +196,4 @@ void DirectoryList::scrollContentsBy(int dx, int dy)
     // Scrolling moves what is drawn, the frame with it: drawn afresh.
     if (hasFocus())
         viewport()->update();
-}
-
-void DirectoryList::keyReleaseEvent(QKeyEvent* event)
-{
-    QListView::keyReleaseEvent(event);
-    if (!event->isAutoRepeat())
-        emit keyReleased(event->key(), event->modifiers());
-}
-
-void DirectoryList::mouseReleaseEvent(QMouseEvent* event)
-{
-    QListView::mouseReleaseEvent(event);
-    emit mouseReleased(buttonValue(event->button()), event->modifiers(),
-                       event->position().toPoint());
 }

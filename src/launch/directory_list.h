@@ -49,17 +49,9 @@ signals:
     // The directory shown is gone: removed, renamed (or a directory above
     // it), or its volume unmounted. The list still shows it as it was.
     void vanished();
-    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
-    // `button` is the released button: 1 left, 2 right, 4 middle.
-    void mouseReleased(int button, Qt::KeyboardModifiers modifiers, const QPoint& position);
-    // The keyboard asked for the pop-up menu: the Menu key or Shift+F10.
-    void menuKeyPressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

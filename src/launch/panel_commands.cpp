@@ -10,13 +10,36 @@
 #include "platform/process_starter.h"
 #include "shell/working_directory.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 constexpr int RightButton = 2;
+
+// The design's number of a mouse button: 1 left, 2 right, 4 middle.
+int buttonValue(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return RightButton;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
 }
+
+bool isMenuKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Menu ||
+           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+} // namespace
 
 PanelCommands::PanelCommands(DesktopApplications& desktop, ProcessStarter& processes,
                              MessageBoxes& messages, const Language& language,
@@ -24,12 +47,13 @@ PanelCommands::PanelCommands(DesktopApplications& desktop, ProcessStarter& proce
     : QObject(parent), m_desktop(desktop), m_processes(processes), m_messages(messages),
       m_language(language), m_widgets(widgets)
 {
-    connect(&m_widgets.directories, &DirectoryList::mouseReleased, this,
-            &PanelCommands::DirList_MouseUp);
-    connect(&m_widgets.directories, &DirectoryList::menuKeyPressed, this,
-            &PanelCommands::DirList_MenuKey);
     connect(&m_widgets.files, &FileList::doubleClicked, this, &PanelCommands::File1_DblClick);
+    // The lists stay plain views: their keys and buttons that run commands
+    // are taken here. A button is released over the directory list's surface.
     m_widgets.files.installEventFilter(this);
+    m_widgets.directories.installEventFilter(this);
+    m_directoriesViewport = m_widgets.directories.viewport();
+    m_directoriesViewport->installEventFilter(this);
 }
 
 void PanelCommands::DirList_MouseUp(int button, Qt::KeyboardModifiers, const QPoint&)
@@ -50,6 +74,23 @@ void PanelCommands::DirList_MenuKey()
 
 bool PanelCommands::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_directoriesViewport && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        DirList_MouseUp(buttonValue(mouse->button()), mouse->modifiers(),
+                        mouse->position().toPoint());
+    }
+    if (watched == &m_widgets.directories) {
+        // The X11 Menu key arrives as a context-menu request as well as a
+        // key: taken as the key. The right button has its handler on release.
+        const bool menuKey =
+            (event->type() == QEvent::KeyPress && isMenuKey(*static_cast<QKeyEvent*>(event))) ||
+            (event->type() == QEvent::ContextMenu &&
+             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard);
+        if (menuKey) {
+            DirList_MenuKey();
+            return true;
+        }
+    }
     if (watched == &m_widgets.files && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;

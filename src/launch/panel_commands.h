@@ -76,4 +76,7 @@ private:
     MessageBoxes& m_messages;
     const Language& m_language;
     Widgets m_widgets;
+    // The directory list's surface, compared by address only: it may be
+    // part-way through its destruction when its last events arrive.
+    QObject* m_directoriesViewport = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "shell/working_directory.h"
 
 #include <QDir>
+#include <QKeyEvent>
 
 WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& directories,
                                              FileList& files, const Volumes& volumes,
@@ -20,8 +21,8 @@ WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& d
     connect(&m_drives, &DriveList::changed, this, &WorkingDirectoryPanel::DrvList_Change);
     connect(&m_workingDirectory, &WorkingDirectory::changed, this,
             &WorkingDirectoryPanel::DirList_Change);
-    connect(&m_directories, &DirectoryList::keyReleased, this,
-            &WorkingDirectoryPanel::DirList_Change);
+    // A key released over the directory list brings the file list up to date.
+    m_directories.installEventFilter(this);
     connect(&m_directories, &DirectoryList::vanished, this,
             &WorkingDirectoryPanel::directoryVanished);
     connect(&m_volumes, &Volumes::changed, this, &WorkingDirectoryPanel::volumesChanged);
@@ -43,6 +44,14 @@ void WorkingDirectoryPanel::DirList_Change()
     const QString path = m_workingDirectory.chosen();
     m_files.setPath(path);
     m_drives.showVolumeOf(path);
+}
+
+bool WorkingDirectoryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_directories && event->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        DirList_Change();
+    return QObject::eventFilter(watched, event);
 }
 
 void WorkingDirectoryPanel::directoryVanished()

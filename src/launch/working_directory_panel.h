@@ -30,6 +30,9 @@ public:
     // the file list reads it and the selector shows its volume.
     void DirList_Change();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The chosen directory has gone: the nearest one left at or above its
     // path is chosen.
