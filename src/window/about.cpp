@@ -38,36 +38,34 @@ About::About(const ProgramInfo& program, QWidget* parent)
     };
     setFixedSize(twipsToPixels(ClientWidth, dpi), twipsToPixels(ClientHeight, dpi));
 
-    // Created in tab order; the design font of every text is bold MS Sans Serif.
+    // The design font of every text is bold MS Sans Serif.
     DesignFonts fonts;
     const auto designFont = [&fonts](qreal points) {
         return fonts.font(QStringLiteral("MS Sans Serif"), points);
     };
-    const auto label = [&](const char* name, const QString& text, qreal points,
+    const auto label = [&](QLabel* made, const char* name, const QString& text, qreal points,
                            Qt::Alignment alignment, const TwipsRect& rect) {
-        auto* made = new QLabel(text, this);
+        made->setText(text);
         made->setObjectName(QLatin1String(name));
         made->setFont(designFont(points));
         made->setAlignment(alignment | Qt::AlignTop);
         made->setAttribute(Qt::WA_TranslucentBackground);
         place(made, rect);
-        return made;
     };
-    Label1 = label("Label1", QStringLiteral("TAV - menu 1.2"), 18, Qt::AlignHCenter,
-                   {1080, 60, 4095, 435});
+    label(Label1, "Label1", QStringLiteral("TAV - menu 1.2"), 18, Qt::AlignHCenter,
+          {1080, 60, 4095, 435});
 
-    Command1 = new QPushButton(QStringLiteral("Ok"), this);
+    Command1->setText(QStringLiteral("Ok"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFont(designFont(8.25));
     Command1->setDefault(true);
     place(Command1, {4020, 2100, 1095, 375});
 
-    Label2 = label("Label2", QString(), 8.25, Qt::AlignLeft, {360, 960, 3135, 975});
-    Label3 = label("Label3", QStringLiteral("Label3"), 8.25, Qt::AlignLeft, {360, 2040, 3375, 495});
-    Label4 =
-        label("Label4", QStringLiteral("Label4"), 8.25, Qt::AlignHCenter, {1080, 600, 3975, 255});
+    label(Label2, "Label2", QString(), 8.25, Qt::AlignLeft, {360, 960, 3135, 975});
+    label(Label3, "Label3", QStringLiteral("Label3"), 8.25, Qt::AlignLeft, {360, 2040, 3375, 495});
+    label(Label4, "Label4", QStringLiteral("Label4"), 8.25, Qt::AlignHCenter,
+          {1080, 600, 3975, 255});
 
-    Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("DURovoz icon"));
     place(Image1, {120, 120, 480, 480});

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 
-class QLabel;
-class QPushButton;
 struct ProgramInfo;
 
 // The About window: the program's name and version, its release date, its
@@ -24,12 +24,13 @@ public:
     [[nodiscard]] static QString makersText();
     [[nodiscard]] static QString contactText();
 
-    QPushButton* Command1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Image1 = nullptr;
+    // Made with the window, in tab order, and never replaced.
+    QLabel* const Label1 = new QLabel(this);
+    QPushButton* const Command1 = new QPushButton(this);
+    QLabel* const Label2 = new QLabel(this);
+    QLabel* const Label3 = new QLabel(this);
+    QLabel* const Label4 = new QLabel(this);
+    QLabel* const Image1 = new QLabel(this);
 
     void Command1_Click();
 
