@@ -23,15 +23,19 @@ struct ApplicationEntry;
 class CatalogueCommands : public QObject {
     Q_OBJECT
 public:
+    // The commands on the selected custom entry, in the Options menu's order
+    // (mnuProp_Click's index); a new one is a value here and its case there.
+    enum Property : int { ChangeIcon, ChangeTarget, Rename, Remove, PropertyCount };
+    using PropertyActions = std::array<QAction*, PropertyCount>;
+
     struct Context {
         Catalogue& catalogue;
         ApplicationList& list;
         CommonDialog& CMDialog;
         MessageBoxes& messages;
         const Language& language;
-        std::array<QAction*, 4> mnuProp; // change icon, change target, rename, remove
+        PropertyActions mnuProp;
     };
-    enum Property : int { ChangeIcon = 0, ChangeTarget = 1, Rename = 2, Remove = 3 };
 
     // Takes the end of the list's in-place edits and its drops.
     explicit CatalogueCommands(const Context& context, QObject* parent = nullptr);

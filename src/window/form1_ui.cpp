@@ -107,13 +107,15 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
     captions.bind(MnuLang[3], Text::German);
     mnuSepar = MnuOption->addSeparator();
     mnuSepar->setObjectName(QStringLiteral("mnuSepar"));
-    static constexpr std::array<std::pair<const char*, Text::Offset>, 4> properties{{
+    static constexpr auto properties = std::to_array<std::pair<const char*, Text::Offset>>({
         {"Change &icon", Text::ChangeIcon},
         {"Change &target", Text::ChangeTarget},
         {"&Rename", Text::Rename},
         {"Remo&ve", Text::Remove},
-    }};
-    for (int i = 0; i < 4; ++i) {
+    });
+    static_assert(properties.size() == std::size_t(CatalogueCommands::PropertyCount),
+                  "a caption for every entry command");
+    for (int i = 0; i < int(properties.size()); ++i) {
         mnuProp[i] =
             captions.bind(item(MnuOption, QStringLiteral("mnuProp_%1").arg(i), properties[i].first),
                           properties[i].second);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "catalogue/catalogue_commands.h"
 #include "window/captions.h"
 
 #include <QString>
@@ -49,7 +50,7 @@ struct Form1Ui {
     QMenu* MnuOptLang = nullptr;
     std::array<QAction*, 6> MnuLang{};
     QAction* mnuSepar = nullptr;
-    std::array<QAction*, 4> mnuProp{};
+    CatalogueCommands::PropertyActions mnuProp{}; // as CatalogueCommands::Property
     QMenu* mnuView = nullptr;
     QAction* mnuRefresh = nullptr;
     QMenu* mnuH = nullptr;
