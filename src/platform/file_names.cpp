@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/file_names.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <dirent.h>
@@ -82,6 +83,19 @@ bool hasEscapedBytes(QStringView name)
     return false;
 }
 
+// Valid UTF-8 `bytes` as text. QString::fromUtf8 takes a byte order mark
+// at the start of its input for a mark and drops it; in a name it is the
+// character U+FEFF like any other, and it may begin any run of valid bytes
+// between bytes that are not UTF-8.
+QString decoded(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xef\xbb\xbf"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 namespace FileNames {
@@ -89,7 +103,7 @@ namespace FileNames {
 QString fromBytes(QByteArrayView bytes)
 {
     if (isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return decoded(bytes);
     QString name;
     name.reserve(bytes.size());
     qsizetype runStart = 0;
@@ -100,11 +114,11 @@ QString fromBytes(QByteArrayView bytes)
             at += length;
             continue;
         }
-        name += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
+        name += decoded(bytes.sliced(runStart, at - runStart));
         name += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[at])));
         runStart = ++at;
     }
-    name += QString::fromUtf8(bytes.sliced(runStart));
+    name += decoded(bytes.sliced(runStart));
     return name;
 }
 

@@ -8,9 +8,10 @@
 
 // File names as the file system holds them: bytes, nearly always UTF-8 but
 // not always. A name is carried in a QString without loss: valid UTF-8 reads
-// as usual, and each byte that is not part of valid UTF-8 becomes the lone
-// surrogate U+DC00 + the byte (U+DC80 to U+DCFF), which no valid UTF-8
-// decodes to. Qt's own file classes would read such a QString as other
+// as usual (bytes EF BB BF are U+FEFF wherever they stand, never a byte
+// order mark to drop), and each byte that is not part of valid UTF-8
+// becomes the lone surrogate U+DC00 + the byte (U+DC80 to U+DCFF), which no
+// valid UTF-8 decodes to. Qt's own file classes would read such a QString as other
 // bytes, so a name that came from here goes back to the file system through
 // toBytes(), and to the user through shown().
 namespace FileNames {

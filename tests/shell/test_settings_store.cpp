@@ -52,6 +52,7 @@ private slots:
     void transactionWritesAllOrNothing();
     void transactionMakesTheStoreOnlyToWrite();
     void transactionAndAnotherCopysWrites();
+    void namesThatAreNotUtf8KeepTheirBytes_data();
     void namesThatAreNotUtf8KeepTheirBytes();
 };
 
@@ -445,15 +446,28 @@ void TestSettingsStore::transactionAndAnotherCopysWrites()
     QCOMPARE(second.getSetting("DURovoz", "S", "K"), QStringLiteral("def"));
 }
 
+void TestSettingsStore::namesThatAreNotUtf8KeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("not UTF-8") << QByteArray("/data/d\xff\xfe/a.sh");
+    // U+FEFF is a character like any other, even where a decoder could
+    // take it for a byte order mark.
+    QTest::newRow("byte order mark after a byte that is not UTF-8")
+        << QByteArray("/data/d\xff\xef\xbb\xbf/a.sh");
+    QTest::newRow("byte order mark first") << QByteArray("\xef\xbb\xbf"
+                                                         "a.sh");
+}
+
 void TestSettingsStore::namesThatAreNotUtf8KeepTheirBytes()
 {
     // A path is stored with its own bytes, so the next run finds that very file.
+    QFETCH(QByteArray, bytes);
     TestEnvironment env;
-    const QString path = FileNames::fromBytes("/data/d\xff\xfe/a.sh");
+    const QString path = FileNames::fromBytes(bytes);
     SettingsStore(env.settingsPath()).saveSetting("DURovoz", "DUROVOZ", "WorkingDir", path);
     const QString read =
         SettingsStore(env.settingsPath()).getSetting("DURovoz", "DUROVOZ", "WorkingDir");
-    QCOMPARE(FileNames::toBytes(read), QByteArray("/data/d\xff\xfe/a.sh"));
+    QCOMPARE(FileNames::toBytes(read), bytes);
     QCOMPARE(read, path);
 }
 
