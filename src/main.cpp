@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -27,7 +28,10 @@ int main(int argc, char* argv[])
     switch (commandLine.outcome) {
     case CommandLine::Outcome::Help:
     case CommandLine::Outcome::Version:
-        std::fputs(commandLine.text.toUtf8().constData(), stdout);
+        // Text that could not be written is a failure, with nothing more to say.
+        if (std::fputs(commandLine.text.toUtf8().constData(), stdout) < 0 ||
+            std::fflush(stdout) != 0)
+            return CommandLine::UnwrittenStatus;
         return 0;
     case CommandLine::Outcome::Refused:
         std::fputs(commandLine.text.toUtf8().constData(), stderr);
@@ -36,10 +40,16 @@ int main(int argc, char* argv[])
         break;
     }
 
-    // Qt is handed none of the arguments: all were read above, and a
-    // directory named like one of Qt's own options must not be taken for it.
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    // Qt is handed its own options alone: all were read above, and a
+    // directory named like one of them, given after "--", must not be taken
+    // for it. Qt keeps the strings for the life of the application.
+    QList<QByteArray> qtArguments = commandLine.qtArguments;
+    std::vector<char*> qtArgv{argv[0]};
+    for (QByteArray& argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    int qtArgc = int(qtArgv.size());
+    qtArgv.push_back(nullptr);
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("durovoz"));
     // The Wayland app id, by which the desktop finds the entry and its icon.
     QApplication::setDesktopFileName(QString::fromLatin1(DurovozAppId));

@@ -20,6 +20,8 @@ struct CommandLine {
         Refused, // print `text` to standard error and end with status 2
     };
     static constexpr int RefusedStatus = 2;
+    // The help or the version could not be written to standard output.
+    static constexpr int UnwrittenStatus = 1;
 
     Outcome outcome = Outcome::Start;
     // Start: the directory given, absolute and clean, in FileNames' form;
@@ -29,6 +31,8 @@ struct CommandLine {
     // naming the argument with its control characters and bytes that are not
     // UTF-8 written as \xNN, so that it stays one readable line.
     QString text;
+    // Start: Qt's own options with their values, as given, for QApplication.
+    QList<QByteArray> qtArguments;
 };
 
 // Whether a path (FileNames' form) is a directory that can be listed and
@@ -36,10 +40,12 @@ struct CommandLine {
 using DirectoryCheck = std::function<std::optional<Failure>(const QString& path)>;
 
 // Reads `arguments` (the program's, without its own name, as bytes):
-// --help, --version, "--" ending the options, and one optional directory,
-// which a relative path names from `currentDirectory` (FileNames' form;
-// empty when it cannot be known). Anything else, a second directory or a
-// directory that `check` refuses, gives Refused.
+// -h or --help, --version, Qt's own options (-platform xcb, -style=fusion,
+// ...), "--" ending the options, and one optional directory, which a path
+// not beginning with '/' names from `currentDirectory` (FileNames' form;
+// empty when it cannot be known). Anything else, an option without its
+// value, a second directory or a directory that `check` refuses, gives
+// Refused.
 [[nodiscard]] CommandLine parseCommandLine(const QList<QByteArray>& arguments,
                                            const QString& currentDirectory,
                                            const DirectoryCheck& check);

@@ -73,7 +73,14 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/nul
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
 text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual" 2>/dev/null)
 grep -q "DURovoz $version" <<<"$text" || fail "the manual page is not of version $version"
-for option in $("$program" --help | grep -oE '^  (--[a-z]*|[A-Z]+)' ); do
-    grep -qE "^ +$option( |$)" <<<"$text" || fail "the manual page does not document $option"
-done
+options=$("$program" --help | grep -oE '^  (-[-a-z]*(, -[-a-z]+)?|[A-Z]+)' | sed 's/^ *//')
+grep -qx -- '-h, --help' <<<"$options" && grep -qx -- '-platform' <<<"$options" ||
+    fail "the options are not found in --help: $options"
+while IFS= read -r option; do
+    grep -qE -- "^ +$option( |$)" <<<"$text" || fail "the manual page does not document $option"
+done <<<"$options"
+# Help that cannot be written is a failure, and nothing more is said.
+status=0
+said=$("$program" --help 2>&1 >/dev/full) || status=$?
+[ "$status" -eq 1 ] && [ -z "$said" ] || fail "--help >/dev/full: status $status, said '$said'"
 echo "installed: program and its module, $id entry, metainfo and icon (scalable and 7 sizes), manual page"

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,26 @@ std::optional<QByteArray> contents(const QString& path)
     return file.readAll();
 }
 
+// Starts the built program in `directory` as from a terminal with no
+// display at all, with Qt's warnings about its platform plugins on;
+// arguments "-c", SCRIPT run SCRIPT in the shell instead, with the program
+// as $0.
+void runWithoutDisplay(QProcess& program, const QStringList& arguments, const QString& directory)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("qt.qpa.plugin.warning=true"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(directory);
+    if (arguments.first() == QLatin1String("-c"))
+        program.start(QStringLiteral("/bin/sh"),
+                      {arguments[0], arguments[1], QStringLiteral(DUROVOZ_PROGRAM)});
+    else
+        program.start(QStringLiteral(DUROVOZ_PROGRAM), arguments);
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -41,12 +62,15 @@ class TestCommandLine : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void qtOptionsGoToQt_data();
+    void qtOptionsGoToQt();
     void helpAndVersion();
     void realDirectoryCheck_data();
     void realDirectoryCheck();
     void currentDirectoryKeepsItsBytes();
     void programAnswersWithoutDisplay_data();
     void programAnswersWithoutDisplay();
+    void qtIsHandedItsOptions();
 };
 
 void TestCommandLine::parse_data()
@@ -87,8 +111,27 @@ void TestCommandLine::parse_data()
                                      << "/data/--help" << QStringList{"/data/--help"};
     QTest::newRow("dash alone is a name")
         << Bytes{"-"} << cwd << Outcome::Start << "/data/-" << QStringList{"/data/-"};
+    // A leading ':' is Qt's mark of its resources, never of a path here.
+    QTest::newRow("colon first") << Bytes{":x"} << cwd << Outcome::Start << "/data/:x"
+                                 << QStringList{"/data/:x"};
+    QTest::newRow("colon alone") << Bytes{":"} << cwd << Outcome::Start
+                                 << "/data/:" << QStringList{"/data/:"};
+    QTest::newRow("colon after ./")
+        << Bytes{"./:x"} << cwd << Outcome::Start << "/data/:x" << QStringList{"/data/:x"};
+    QTest::newRow("two colons") << Bytes{"::y"} << cwd << Outcome::Start << "/data/::y"
+                                << QStringList{"/data/::y"};
+    QTest::newRow("colon, then the parent")
+        << Bytes{":x/../y"} << cwd << Outcome::Start << "/data/y" << QStringList{"/data/y"};
+    QTest::newRow("a Qt option's name after --")
+        << Bytes{"--", "-platform"} << cwd << Outcome::Start << "/data/-platform"
+        << QStringList{"/data/-platform"};
+    QTest::newRow("a Qt option's name as ./") << Bytes{"./-style"} << cwd << Outcome::Start
+                                              << "/data/-style" << QStringList{"/data/-style"};
 
     QTest::newRow("help") << Bytes{"--help"} << cwd << Outcome::Help << "" << QStringList{};
+    QTest::newRow("short help") << Bytes{"-h"} << cwd << Outcome::Help << "" << QStringList{};
+    QTest::newRow("help beside Qt's options") << Bytes{"-platform", "xcb", "--help", "-reverse"}
+                                              << cwd << Outcome::Help << "" << QStringList{};
     QTest::newRow("version") << Bytes{"--version"} << cwd << Outcome::Version << ""
                              << QStringList{};
     // Help and the version are all the user asked for: the directory is not looked at.
@@ -129,10 +172,23 @@ void TestCommandLine::parse_data()
 
     QTest::newRow("unknown option") << Bytes{"--bogus"} << cwd << Outcome::Refused
                                     << "durovoz: unknown option '--bogus'" + see << QStringList{};
-    QTest::newRow("short option") << Bytes{"-h"} << cwd << Outcome::Refused
-                                  << "durovoz: unknown option '-h'" + see << QStringList{};
-    QTest::newRow("a Qt option") << Bytes{"-platform", "xcb"} << cwd << Outcome::Refused
-                                 << "durovoz: unknown option '-platform'" + see << QStringList{};
+    QTest::newRow("short option") << Bytes{"-x"} << cwd << Outcome::Refused
+                                  << "durovoz: unknown option '-x'" + see << QStringList{};
+    QTest::newRow("a Qt option cut short")
+        << Bytes{"-plat", "xcb"} << cwd << Outcome::Refused
+        << "durovoz: unknown option '-plat'" + see << QStringList{};
+    QTest::newRow("a Qt option with three dashes")
+        << Bytes{"---platform", "xcb"} << cwd << Outcome::Refused
+        << "durovoz: unknown option '---platform'" + see << QStringList{};
+    QTest::newRow("a Qt option joined that takes no value")
+        << Bytes{"-platform=xcb"} << cwd << Outcome::Refused
+        << "durovoz: unknown option '-platform=xcb'" + see << QStringList{};
+    QTest::newRow("a Qt option without its value")
+        << Bytes{"/data/work", "-platform"} << cwd << Outcome::Refused
+        << "durovoz: option '-platform' needs a value" + see << QStringList{};
+    QTest::newRow("a Qt option without its value, two dashes")
+        << Bytes{"--style"} << cwd << Outcome::Refused
+        << "durovoz: option '--style' needs a value" + see << QStringList{};
     QTest::newRow("unknown option beside help")
         << Bytes{"--help", "--bogus"} << cwd << Outcome::Refused
         << "durovoz: unknown option '--bogus'" + see << QStringList{};
@@ -184,6 +240,52 @@ void TestCommandLine::parse()
         QCOMPARE(commandLine.text, result);
 }
 
+void TestCommandLine::qtOptionsGoToQt_data()
+{
+    QTest::addColumn<Bytes>("arguments");
+    QTest::addColumn<Bytes>("qt");
+    QTest::addColumn<QString>("directory");
+
+    QTest::newRow("platform") << Bytes{"-platform", "offscreen"} << Bytes{"-platform", "offscreen"}
+                              << "";
+    QTest::newRow("two dashes") << Bytes{"--platform", "xcb"} << Bytes{"--platform", "xcb"} << "";
+    QTest::newRow("style and its value")
+        << Bytes{"-style", "fusion"} << Bytes{"-style", "fusion"} << "";
+    QTest::newRow("style joined") << Bytes{"-style=fusion"} << Bytes{"-style=fusion"} << "";
+    QTest::newRow("style sheet joined, two dashes")
+        << Bytes{"--stylesheet=a=b.qss"} << Bytes{"--stylesheet=a=b.qss"} << "";
+    QTest::newRow("no values") << Bytes{"-widgetcount", "--reverse"}
+                               << Bytes{"-widgetcount", "--reverse"} << "";
+    QTest::newRow("the window's") << Bytes{"-qwindowgeometry", "800x600+0+0", "-qwindowtitle", "T",
+                                           "-qwindowicon",     "i.png"}
+                                  << Bytes{"-qwindowgeometry", "800x600+0+0", "-qwindowtitle", "T",
+                                           "-qwindowicon",     "i.png"}
+                                  << "";
+    QTest::newRow("X11's") << Bytes{"-display", ":1", "-geometry", "1x1"}
+                           << Bytes{"-display", ":1", "-geometry", "1x1"} << "";
+    // A value is the value, whatever it looks like.
+    QTest::newRow("a value like an option")
+        << Bytes{"-qwindowtitle", "--help"} << Bytes{"-qwindowtitle", "--help"} << "";
+    QTest::newRow("a value like a directory, then one")
+        << Bytes{"-style", "work", "work"} << Bytes{"-style", "work"} << "/data/work";
+    QTest::newRow("around a directory, then one named like an option")
+        << Bytes{"-reverse", "--", "-style"} << Bytes{"-reverse"} << "/data/-style";
+    QTest::newRow("nothing of Qt's") << Bytes{"work"} << Bytes{} << "/data/work";
+}
+
+void TestCommandLine::qtOptionsGoToQt()
+{
+    QFETCH(Bytes, arguments);
+    QFETCH(Bytes, qt);
+    QFETCH(QString, directory);
+    const CommandLine commandLine =
+        parseCommandLine(arguments, QStringLiteral("/data"),
+                         [](const QString&) { return std::optional<Failure>(); });
+    QCOMPARE(commandLine.outcome, Outcome::Start);
+    QCOMPARE(commandLine.qtArguments, qt);
+    QCOMPARE(commandLine.directory, directory);
+}
+
 void TestCommandLine::helpAndVersion()
 {
     const auto text = [](const char* option) {
@@ -192,9 +294,22 @@ void TestCommandLine::helpAndVersion()
             .text;
     };
     const QString help = text("--help");
-    QVERIFY(help.startsWith(QLatin1String("Usage: durovoz [DIRECTORY]\n")));
-    for (const char* option : {"--help", "--version", "DIRECTORY", "--  "})
+    QVERIFY(help.startsWith(QLatin1String("Usage: durovoz [OPTION]... [DIRECTORY]\n")));
+    for (const char* option : {"-h, --help", "--version", "DIRECTORY", "--  ", "./NAME"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
+    // Each of Qt's options is listed, and taken.
+    for (const char* option :
+         {"-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-style", "-stylesheet",
+          "-widgetcount", "-reverse", "-qwindowgeometry", "-qwindowtitle", "-qwindowicon",
+          "-session", "-display", "-geometry"}) {
+        const QString line = QStringLiteral("\n  %1 ").arg(QLatin1String(option));
+        QVERIFY2(help.contains(line), option);
+        const CommandLine given =
+            parseCommandLine(Bytes{QByteArray(option), "value"}, QStringLiteral("/"),
+                             [](const QString&) { return std::nullopt; });
+        QVERIFY2(!given.qtArguments.isEmpty(), option);
+        QCOMPARE(given.qtArguments.first(), QByteArray(option));
+    }
     QCOMPARE(text("--version"), QStringLiteral("DURovoz %1.%2.%3\n")
                                     .arg(DurovozVersionMajor)
                                     .arg(DurovozVersionMinor)
@@ -268,8 +383,22 @@ void TestCommandLine::programAnswersWithoutDisplay_data()
                                     .arg(DurovozVersionMinor)
                                     .arg(DurovozVersionRevision)
                              << "" << false;
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: durovoz [DIRECTORY]"
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: durovoz [OPTION]..."
                           << "" << false;
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << "Usage: durovoz [OPTION]..."
+                                << "" << false;
+    QTest::newRow("version beside Qt's options")
+        << QStringList{"-platform", "no-such-platform", "-style=none", "--version"} << 0
+        << "DURovoz "
+        << "" << false;
+    // Text that cannot be written ends the program with status 1, and
+    // nothing more said.
+    QTest::newRow("help to a full device")
+        << QStringList{"-c", "exec \"$0\" --help >/dev/full"} << 1 << ""
+        << "" << false;
+    QTest::newRow("version to a full device")
+        << QStringList{"-c", "exec \"$0\" --version >/dev/full"} << 1 << ""
+        << "" << false;
     const QString missing = QStringLiteral(
         "durovoz: cannot open directory '/no/such/dir': No such file or directory\n");
     QTest::newRow("missing directory")
@@ -327,18 +456,9 @@ void TestCommandLine::programAnswersWithoutDisplay()
     }
     const Written before = written();
     QCOMPARE(before.bytes.has_value(), seeded);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
 
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(env.root());
-    if (arguments.first() == QLatin1String("-c"))
-        program.start(QStringLiteral("/bin/sh"),
-                      {arguments[0], arguments[1], QStringLiteral(DUROVOZ_PROGRAM)});
-    else
-        program.start(QStringLiteral(DUROVOZ_PROGRAM), arguments);
+    runWithoutDisplay(program, arguments, env.root());
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), status);
@@ -346,6 +466,23 @@ void TestCommandLine::programAnswersWithoutDisplay()
     QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
     QVERIFY(written() == before);
+}
+
+void TestCommandLine::qtIsHandedItsOptions()
+{
+    TestEnvironment env;
+    QProcess program;
+    // Qt ends a program whose platform it cannot load with abort(): no core file.
+    program.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+    });
+    runWithoutDisplay(program, {"-platform", "no-such-platform"}, env.root());
+    QVERIFY(program.waitForFinished(60000));
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(said.contains(QLatin1String("\"no-such-platform\"")), qPrintable(said));
+    QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
+    QVERIFY(!QFile::exists(env.settingsPath()));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -42,3 +42,13 @@ wait_shown "list item|only-in-given"
 echo "ok: restored at the next start"
 close_window
 wait_exit
+
+# ":x" names a directory of the current one, never one of Qt's resources.
+mkdir -p "$E2E_START_DIR/:x/only-in-colon"
+start_program ":x"
+wait_shown "list item|only-in-colon"
+echo "ok: ':x' opens ./:x"
+close_window
+wait_exit
+check "':x' is saved as the directory it names" "$(store_get DUROVOZ WorkingDir)" \
+    "$E2E_START_DIR/:x"
