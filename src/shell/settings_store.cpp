@@ -151,7 +151,7 @@ SettingsStore::SettingsStore(QString path) : m_path(std::move(path))
 {
     // A file that is not a store is found out now, once, so that the start
     // can say so; a store that is only out of reach is tried again later.
-    if (const auto problem = openExisting(Access::Read); problem && problem->lasting)
+    if (const auto problem = openExisting(0); problem && problem->lasting)
         m_openError = problem->why;
 }
 
@@ -177,9 +177,7 @@ QString SettingsStore::defaultPath()
     return base + QStringLiteral("/durovoz/settings.sqlite");
 }
 
-// Opens the file if it exists and is not open yet. Returns why it could not
-// be opened; none when it is open now or there is no file.
-std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(Access access) const
+std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(int busyWaitMs) const
 {
     if (m_db || !QFileInfo::exists(m_path))
         return std::nullopt;
@@ -191,7 +189,7 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(Access acc
         return problem;
     }
     m_db = db;
-    waitFor(access);
+    sqlite3_busy_timeout(m_db, busyWaitMs);
     // Reading the schema is the first access to the file's contents: a file
     // that is not a database fails here, before anything is written to it.
     int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -220,11 +218,12 @@ bool SettingsStore::openFor(Access access) const
             return false;
         failWrite(m_openError);
     }
-    if (const auto problem = openExisting(access))
+    const int waitMs = busyWaitMs();
+    if (const auto problem = openExisting(waitMs))
         fail(access, problem->why);
     if (!m_db)
         return false;
-    waitFor(access);
+    sqlite3_busy_timeout(m_db, waitMs);
     return true;
 }
 
@@ -277,9 +276,9 @@ void SettingsStore::create()
         failWrite(errnoText(errno));
 }
 
-void SettingsStore::waitFor(Access access) const
+int SettingsStore::busyWaitMs() const
 {
-    sqlite3_busy_timeout(m_db, access == Access::Read && m_waitedInVain ? 0 : BusyWaitMs);
+    return m_sharedWaits > 0 && m_waitedInVain ? 0 : BusyWaitMs;
 }
 
 void SettingsStore::noteOutcome(int rc) const
@@ -426,6 +425,18 @@ void SettingsStore::runTransaction(const std::function<void(Transaction&)>& work
     noteOutcome(rc);
     if (rc != SQLITE_OK)
         failWrite(errorOf(m_db));
+}
+
+SettingsStore::SharedWait::SharedWait(const SettingsStore& store) : m_store(store)
+{
+    // What a step before this one waited for is not this step's.
+    if (m_store.m_sharedWaits++ == 0)
+        m_store.m_waitedInVain = false;
+}
+
+SettingsStore::SharedWait::~SharedWait()
+{
+    --m_store.m_sharedWaits;
 }
 
 // Inside a transaction a read is part of a write: it fails as writes do.

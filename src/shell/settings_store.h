@@ -27,6 +27,9 @@ struct sqlite3_stmt;
 // Failure rather than passing for empty. Only a file found at construction
 // that cannot be opened or is not a store makes the store unusable for the
 // whole run (openError()); anything else is tried again at the next access.
+//
+// Every access waits for another program's lock on its own, however the one
+// before it ended, except inside a SharedWait (below).
 class SettingsStore {
 public:
     using Pairs = QList<std::pair<QString, QString>>;
@@ -35,6 +38,8 @@ public:
     static constexpr int BusyWaitMs = 10000;
 
     // Opens the store at `path` if the file exists; creates nothing yet.
+    // Whether the file is a store is found out without waiting: a store
+    // that is busy now is only out of reach, and the first access waits.
     explicit SettingsStore(QString path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -80,6 +85,22 @@ public:
     // writes nothing makes no file.
     template <typename Work> auto transact(Work&& work);
 
+    // While one lives, the store's accesses are one step and share one wait:
+    // once one has found the store locked for the whole wait, the others try
+    // once without waiting, so that a step that reads many values (the
+    // start's) keeps the user no longer than one access would. The next
+    // step waits again. They nest.
+    class SharedWait {
+    public:
+        explicit SharedWait(const SettingsStore& store);
+        ~SharedWait();
+        SharedWait(const SharedWait&) = delete;
+        SharedWait& operator=(const SharedWait&) = delete;
+
+    private:
+        const SettingsStore& m_store;
+    };
+
 private:
     enum class Access { Read, Write };
     // Why the file could not be opened; `lasting` when it is not a store at
@@ -89,7 +110,10 @@ private:
         bool lasting = false;
     };
 
-    [[nodiscard]] std::optional<OpenProblem> openExisting(Access access) const;
+    // Opens the file if it exists and is not open yet, waiting `busyWaitMs`
+    // for a lock. Returns why it could not be opened; none when it is open
+    // now or there is no file.
+    [[nodiscard]] std::optional<OpenProblem> openExisting(int busyWaitMs) const;
     void close() const;
     // Opens the store for `access` if its file exists; whether it is open.
     // Throws Failure when it cannot be opened, and for a write to a store
@@ -113,7 +137,8 @@ private:
     // Whether there was a value to remove.
     [[nodiscard]] bool erase(const QString& app, const QString& section, const QString& key);
     void create();
-    void waitFor(Access access) const;
+    // How long the next access waits for a lock.
+    [[nodiscard]] int busyWaitMs() const;
     void noteOutcome(int rc) const;
     // Throws the Failure of a read or a write that failed for `what`.
     [[noreturn]] void fail(Access access, const QString& what) const;
@@ -127,8 +152,10 @@ private:
     // The statements prepared on m_db, by their text.
     mutable QHash<const char*, sqlite3_stmt*> m_statements;
     QString m_openError;
-    // An access found the store locked for the whole wait, and none has got
-    // through since: reads then try once without waiting.
+    // How many SharedWaits live.
+    mutable int m_sharedWaits = 0;
+    // Within them, an access has found the store locked for the whole wait
+    // and none has got through since.
     mutable bool m_waitedInVain = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "platform/volumes.h"
+#include "shell/settings_store.h"
 #include "window/session.h"
 #include "window/twips_placement.h"
 
@@ -82,6 +83,8 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
 
 void Form1::Form_Load()
 {
+    // The start is one step: a store locked past one wait keeps it waiting once.
+    const SettingsStore::SharedWait oneWait(m_services.store);
     // A list whose records cannot be read now keeps the built-in tools, and
     // the start says so as it does for the options.
     m_session.attempt([this] { m_catalogue.RedrawAll(); });

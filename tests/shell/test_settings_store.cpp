@@ -254,21 +254,35 @@ void TestSettingsStore::busyStoreFailsReadsAndIsOpenedAgainWhenFree()
     StoreFaults faults;
     StoreLock lock(env.settingsPath());
     QVERIFY(lock.held());
-    // Busy is not broken: the store is not given up at construction ...
+    // Busy is not broken: the store is not given up at construction, which
+    // leaves the wait to the first access ...
     SettingsStore store(env.settingsPath());
     QVERIFY(store.openError().isEmpty());
-    QCOMPARE(faults.waitedMs(), SettingsStore::BusyWaitMs);
-    // ... and a read fails rather than passing for a missing value. Once a
-    // wait was in vain, reads try without waiting again.
+    QCOMPARE(faults.waitedMs(), 0);
+    // ... and a read fails rather than passing for a missing value. Each
+    // access waits on its own, whatever the one before found.
     QVERIFY_THROWS_EXCEPTION(Failure,
                              (void)store.getSetting("DURovoz", "Language", "Code", "1000"));
-    QVERIFY_THROWS_EXCEPTION(Failure, (void)store.getAllSettings("DUROVOZ", "APPLICATIONS"));
     QCOMPARE(faults.waitedMs(), SettingsStore::BusyWaitMs);
-    // A write waits all the same.
-    QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+    QVERIFY_THROWS_EXCEPTION(Failure, (void)store.getAllSettings("DUROVOZ", "APPLICATIONS"));
     QCOMPARE(faults.waitedMs(), 2 * SettingsStore::BusyWaitMs);
-    lock.release();
+    QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+    QCOMPARE(faults.waitedMs(), 3 * SettingsStore::BusyWaitMs);
+    {
+        // One step's accesses share one wait: after it, the others try once.
+        const SettingsStore::SharedWait oneWait(store);
+        QVERIFY_THROWS_EXCEPTION(Failure, (void)store.changeCount());
+        QVERIFY_THROWS_EXCEPTION(Failure,
+                                 (void)store.getSetting("DURovoz", "Language", "Code", "1000"));
+        QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+        QCOMPARE(faults.waitedMs(), 4 * SettingsStore::BusyWaitMs);
+    }
+    // The next access has its whole wait: the other program lets go during it.
+    const long long waited = faults.waitedMs();
+    faults.whenWaited(waited + 1000, [&lock] { lock.release(); });
     QCOMPARE(store.getSetting("DURovoz", "Language", "Code", "1000"), QStringLiteral("3000"));
+    QVERIFY(faults.waitedMs() >= waited + 1000);
+    QVERIFY(faults.waitedMs() < waited + SettingsStore::BusyWaitMs);
     store.saveSetting("DURovoz", "Language", "Code", "5000");
     QCOMPARE(SettingsStore(env.settingsPath()).getSetting("DURovoz", "Language", "Code"),
              QStringLiteral("5000"));
