@@ -5,8 +5,10 @@
 #include "catalogue/file_kind.h"
 #include "platform/file_names.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
@@ -69,6 +72,16 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
     }
 
+    // A name longer than its cell keeps its start and its end: an added
+    // entry is often a path, and its end is what tells it from the others.
+    // The style elides only the last line it shows, which would lose the end.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if ((option->features & QStyleOptionViewItem::HasDisplay) && !option->rect.isEmpty())
+            option->text = fitted(*option);
+    }
+
     // Every entry fills its cell, so that its name has the cell's width.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -121,6 +134,74 @@ public:
 
 private:
     static constexpr int CellMargin = 4;
+    // The text of `option` as it fits its place: whole, or elided in the
+    // middle. Laying a long name out several times to find its elision
+    // costs a screenful of them more than a frame, so the answers are kept
+    // for the next paints.
+    QString fitted(const QStyleOptionViewItem& option) const
+    {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect place = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget)
+                                .adjusted(margin, 0, -margin, 0);
+        if (place.width() <= 0)
+            return option.text;
+        const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+        const QString key = option.font.key() + QLatin1Char('|') + QString::number(place.width()) +
+                            QLatin1Char('x') + QString::number(place.height()) +
+                            QLatin1Char(wrap ? 'w' : 'n') + option.text;
+        if (const auto kept = m_fitted.constFind(key); kept != m_fitted.cend())
+            return *kept;
+        if (m_fitted.size() >= FittedKept)
+            m_fitted.clear();
+        return *m_fitted.insert(key, elidedToFit(option.text, option.font, place.size(), wrap));
+    }
+
+    // `text` whole if it fits `place`, else the longest elision in its middle
+    // that does: laid out as the style lays it out, no line overflows and no
+    // line falls below the place.
+    static QString elidedToFit(const QString& text, const QFont& font, QSize place, bool wrap)
+    {
+        QTextOption layoutOption;
+        layoutOption.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        const auto fits = [&](const QString& candidate) {
+            QTextLayout layout(candidate, font);
+            layout.setTextOption(layoutOption);
+            layout.beginLayout();
+            qreal height = 0;
+            bool fit = true;
+            for (QTextLine line = layout.createLine(); line.isValid() && fit;
+                 line = layout.createLine()) {
+                line.setLineWidth(place.width());
+                height += line.height();
+                fit = line.naturalTextWidth() <= place.width() && height <= place.height();
+            }
+            layout.endLayout();
+            return fit;
+        };
+        if (fits(text))
+            return text;
+        // As wide as every line together at most, since wrapping leaves some
+        // of each line unused.
+        const QFontMetrics metrics(font);
+        const int lines = std::max(1, place.height() / std::max(1, metrics.lineSpacing()));
+        QString best = metrics.elidedText(text, Qt::ElideMiddle, 0);
+        for (int low = 0, high = lines * place.width(); low <= high;) {
+            const int width = (low + high) / 2;
+            const QString candidate = metrics.elidedText(text, Qt::ElideMiddle, width);
+            if (fits(candidate)) {
+                best = candidate;
+                low = width + 1;
+            } else {
+                high = width - 1;
+            }
+        }
+        return best;
+    }
+
+    static constexpr int FittedKept = 1024;
+    mutable QHash<QString, QString> m_fitted; // text and its place -> the text drawn
     ApplicationList& m_list;
 };
 
@@ -133,9 +214,10 @@ ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject*
     m_view.setEditTriggers(QAbstractItemView::EditKeyPressed);
     // Every entry in a cell of the same size, as in a large-icon view: the
     // list is laid out without measuring each name, so a rebuild of a long
-    // list costs little; a name longer than the cell is elided.
+    // list costs little; a name longer than the cell is elided in its
+    // middle (by the delegate, which keeps the end the style's would drop).
     m_view.setUniformItemSizes(true);
-    m_view.setTextElideMode(Qt::ElideRight);
+    m_view.setTextElideMode(Qt::ElideMiddle);
     fitGrid();
 
     // An entry starts on a left double-click and on Enter only. The view's

@@ -30,6 +30,13 @@ QVariant Catalogue::data(const QModelIndex& index, int role) const
         return shownName(entry->Name);
     case Qt::DecorationRole:
         return m_pictures.find(sourceOf(index.row())).value_or(m_pictures.blank());
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        // An added entry's name is often a path, which the list may show
+        // elided: the whole of it on demand.
+        if (isCustom(positionOf(index)))
+            return shownName(entry->Name);
+        return {};
     default:
         return {};
     }

@@ -44,7 +44,7 @@ std::optional<DesktopApplication> defaultFor(const char* contentType)
     return describe(g_app_info_get_default_for_type(contentType, FALSE));
 }
 
-// This program's own desktop entry, which offers to open folders.
+// This program's own desktop entry.
 bool isOwnEntry(GAppInfo* info)
 {
     const char* id = g_app_info_get_id(info);
@@ -144,9 +144,10 @@ std::optional<DesktopApplication> GioDesktopApplications::textEditor() const
 
 std::optional<DesktopApplication> GioDesktopApplications::fileManager() const
 {
-    // This program opens folders too, and where the desktop names no default
-    // for them GIO may pick it: then the file manager is the first other
-    // program for folders, never another copy of this one.
+    // This program's entry claims no folders, but a user may have made it
+    // their default for them ("Open with", remembered): then the file
+    // manager is the first other program for folders, never another copy of
+    // this one.
     constexpr const char* Directory = "inode/directory";
     GAppInfo* chosen = g_app_info_get_default_for_type(Directory, FALSE);
     if (!chosen || !isOwnEntry(chosen))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
+#include "drawn_text.h"
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
 #include "language/language.h"
@@ -187,6 +188,7 @@ private slots:
     void noSelection();
     void builtinToolIsNeverChanged_data();
     void builtinToolIsNeverChanged();
+    void longNamesKeepTheirEnd();
     void dropAddsFilesAndDesktopEntries();
     void refusalsSpeakTheCurrentLanguage();
     void addedEntryLaunchesItsTarget();
@@ -699,6 +701,45 @@ void TestCatalogueCommands::builtinToolIsNeverChanged()
     run.click(2);
     QTest::keyClick(run.list(), Qt::Key_F2);
     QVERIFY(!run.editor());
+}
+
+void TestCatalogueCommands::longNamesKeepTheirEnd()
+{
+    // Two entries added as desktop entries of one directory differ only at
+    // their end; a short name is shown as it is.
+    const QString first = "/usr/share/applications/org.example.tool-one.desktop";
+    const QString second = "/usr/share/applications/org.example.tool-two.desktop";
+    TestEnvironment env;
+    seed(env, {{"APP01", "1;/opt/a;" + first + ";/opt/a"},
+               {"APP02", "2;/opt/b;" + second + ";/opt/b"},
+               {"APP03", "3;/opt/c;Tool;/opt/c"}});
+    Run run(env);
+    QCOMPARE(run.texts(), (Tools + QStringList{first, second, "Tool"}));
+    const DrawnText drawn(*run.list()->viewport());
+    const auto shown = [&](int position) {
+        return drawn.in(run.list()->visualRect(run.item(position)));
+    };
+
+    for (int position = 1; position <= 6; ++position) {
+        QCOMPARE(shown(position), Tools.at(position - 1));
+        QCOMPARE(run.item(position).data(Qt::ToolTipRole), QVariant());
+        QCOMPARE(run.item(position).data(Qt::AccessibleDescriptionRole), QVariant());
+    }
+    for (const auto& [position, name] : {std::pair{7, first}, {8, second}}) {
+        QCOMPARE(run.item(position).data(Qt::ToolTipRole).toString(), name);
+        QCOMPARE(run.item(position).data(Qt::AccessibleDescriptionRole).toString(), name);
+        // The start and the end of the name around an ellipsis, and of the
+        // end what tells the two apart.
+        const QString text = shown(position);
+        const qsizetype cut = text.indexOf(QChar(0x2026));
+        QVERIFY2(cut > 0 && cut < text.size() - 1, qPrintable(text));
+        QVERIFY2(name.startsWith(text.left(cut)), qPrintable(text));
+        QVERIFY2(name.endsWith(text.mid(cut + 1)), qPrintable(text));
+        QVERIFY2(cut >= 4 && text.endsWith(name.right(9)), qPrintable(text));
+    }
+    QVERIFY(shown(7) != shown(8));
+    QCOMPARE(shown(9), QString("Tool"));
+    QCOMPARE(run.item(9).data(Qt::ToolTipRole).toString(), QString("Tool"));
 }
 
 void TestCatalogueCommands::dropAddsFilesAndDesktopEntries()

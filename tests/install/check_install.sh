@@ -51,9 +51,11 @@ version=$("$program" --version | awk '{print $2}')
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
     fail "the metainfo lists no release $version"
 
-# A file manager's "Open with" hands the program one folder.
+# A file manager's "Open with other application" hands the program one
+# folder; but the entry claims no type, so that a desktop without a default
+# program for folders never picks it to open them.
 grep -qx 'Exec=durovoz %f' "$entry" || fail "the entry does not start the program on a folder"
-grep -qx 'MimeType=\(.*;\)\?inode/directory;.*' "$entry" || fail "the entry does not open folders"
+! grep -q '^MimeType=' "$entry" || fail "the entry claims types: $(grep '^MimeType=' "$entry")"
 apps="$prefix/share/icons/hicolor"
 [ -f "$apps/scalable/apps/$id.svg" ] || fail "no scalable icon named $id"
 for size in 16 24 32 48 64 128 256; do

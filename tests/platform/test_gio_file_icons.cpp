@@ -54,6 +54,73 @@ bool isBlank(const QImage& image)
     return image == plain(Background);
 }
 
+// Programs that several desktop entries run, and the entry whose picture each
+// shows. Every entry's icon is named "icon-<id>"; a program is added by the
+// name `added`, a link to `program` when the two differ.
+struct SharedProgram {
+    const char* row;
+    const char* program;
+    const char* added;
+    struct Entry {
+        const char* id;        // without ".desktop"
+        const char* arguments; // after the program in Exec
+        bool noDisplay;
+    };
+    QList<Entry> entries;
+    const char* expected; // the id of the entry whose picture is shown
+};
+
+const QList<SharedProgram> SharedPrograms{
+    {"named after the program, though it passes an option",
+     "filer",
+     "filer",
+     {{"filer-desktop-pref", "%U", false}, {"filer", "--new-window %U", false}},
+     "filer"},
+    {"named after the program behind a reverse-DNS prefix",
+     "paint",
+     "paint",
+     {{"a-paint-helper", "%F", false}, {"org.example.Paint", "--fresh", false}},
+     "org.example.Paint"},
+    {"named after the program in another case",
+     "notes",
+     "notes",
+     {{"a-notes-sync", "%F", false}, {"Notes", "--x", false}},
+     "Notes"},
+    {"named after the name the program was added by",
+     "edit.real",
+     "edit",
+     {{"a-edit-helper", "%F", false}, {"edit", "--y", false}},
+     "edit"},
+    {"named after the program, though not shown",
+     "mixer",
+     "mixer",
+     {{"a-mixer-panel", "%U", false}, {"mixer", "%U", true}},
+     "mixer"},
+    {"a name that only ends as the program's is no match",
+     "view",
+     "view",
+     {{"a-preview", "--settings", false}, {"b-viewer", "%f", false}},
+     "b-viewer"},
+    {"no option before an option",
+     "reader",
+     "reader",
+     {{"a-reader-prefs", "--preferences", false}, {"b-reader-window", "%f %u", false}},
+     "b-reader-window"},
+    {"shown before not shown",
+     "player",
+     "player",
+     {{"a-player-tray", "%U", true}, {"b-player-window", "%U", false}},
+     "b-player-window"},
+    {"the first by id at last",
+     "calc",
+     "calc",
+     {{"d-calc-window", "%F", false},
+      {"c-calc-window", "%F", false},
+      {"b-calc-window", "%F", false},
+      {"a-calc-window", "%F", false}},
+     "a-calc-window"},
+};
+
 } // namespace
 
 // GLib reads the XDG directories once per process, so the whole test runs
@@ -69,6 +136,8 @@ private slots:
     void frameThatSuitsTheSide();
     void desktopEntryShowsItsIcon();
     void executableShowsTheIconOfItsEntry();
+    void programOfSeveralEntriesShowsItsOwn_data();
+    void programOfSeveralEntriesShowsItsOwn();
     void executableWithoutEntryShowsItsType();
     void documentShowsItsType();
     void nothingToShow_data();
@@ -108,6 +177,20 @@ void TestGioFileIcons::initTestCase()
     QIcon::setThemeName("test");
 
     m_viewerEntry = m_desktop->addApplication("viewer", {"application/x-test-view"}, "test-viewer");
+    for (const SharedProgram& shared : SharedPrograms) {
+        const QString program =
+            m_env->writeFile(QString("shared/") + shared.program, "#!/bin/sh\n", true);
+        if (qstrcmp(shared.program, shared.added) != 0)
+            QVERIFY(QFile::link(program, m_env->root() + "/shared/" + shared.added));
+        for (const SharedProgram::Entry& entry : shared.entries) {
+            m_env->writeFile(
+                QString("data/applications/") + entry.id + ".desktop",
+                QString("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3\n"
+                        "Icon=icon-%1\nNoDisplay=%4\n")
+                    .arg(entry.id, program, entry.arguments, entry.noDisplay ? "true" : "false")
+                    .toUtf8());
+        }
+    }
 }
 
 void TestGioFileIcons::iconFileShowsItself()
@@ -171,6 +254,26 @@ void TestGioFileIcons::desktopEntryShowsItsIcon()
 void TestGioFileIcons::executableShowsTheIconOfItsEntry()
 {
     QCOMPARE(rendered(m_desktop->programOf("viewer")), plain(Qt::red));
+}
+
+void TestGioFileIcons::programOfSeveralEntriesShowsItsOwn_data()
+{
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("expected");
+    for (const SharedProgram& shared : SharedPrograms) {
+        QTest::newRow(shared.row) << m_env->root() + "/shared/" + shared.added
+                                  << QString("icon-") + shared.expected;
+    }
+}
+
+void TestGioFileIcons::programOfSeveralEntriesShowsItsOwn()
+{
+    QFETCH(QString, added);
+    QFETCH(QString, expected);
+    const FileIcons::Picture picture = GioFileIcons().ExtractIcon(added, FileIcons::Size);
+    QVERIFY(picture.image.isNull());
+    // GIO adds the symbolic variant after the entry's own name.
+    QCOMPARE(picture.themeNames.value(0), expected);
 }
 
 void TestGioFileIcons::executableWithoutEntryShowsItsType()
