@@ -94,7 +94,7 @@ QString DirectoryCommands::resolve(const QString& text) const
     }
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
         path = QDir::homePath() + path.mid(1);
-    if (QDir::isRelativePath(path))
+    if (!FileNames::isAbsolute(path))
         path = withTrailingSeparator(m_widgets.directories.path()) + path;
     // A name completed from the file system shows each byte that is not
     // UTF-8 as U+FFFD; the directory on disk has the bytes.

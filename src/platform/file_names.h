@@ -28,5 +28,12 @@ namespace FileNames {
 // it is, or whose shown name matches no entry or more than one, comes back
 // unchanged.
 [[nodiscard]] QString onDisk(const QString& path);
+// Whether `path` is absolute: only a leading '/' makes it so. Qt's
+// QDir::isAbsolutePath also takes a path beginning with ':' for one of its
+// resources, so a file or directory named ":x" would never be found.
+[[nodiscard]] inline bool isAbsolute(QStringView path)
+{
+    return path.startsWith(u'/');
+}
 
 } // namespace FileNames

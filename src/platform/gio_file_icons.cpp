@@ -5,7 +5,8 @@
 
 #include "platform/gio_file_icons.h"
 
-#include <QDir>
+#include "platform/file_names.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -45,7 +46,7 @@ FileIcons::Picture toPicture(GIcon* icon, int side)
         for (; names && *names; ++names) {
             const QString name = QString::fromUtf8(*names);
             // A themed name may also be an absolute file, as desktop entries allow.
-            if (QDir::isAbsolutePath(name)) {
+            if (FileNames::isAbsolute(name)) {
                 if (QImage file = readPicture(name, side);
                     !file.isNull() && picture.themeNames.isEmpty())
                     return {file, {}};

@@ -125,7 +125,7 @@ void SpawnProcessStarter::startWith(const QString& target, const QStringList& ar
     const bool isPath = target.contains(QLatin1Char('/'));
     const QString base = workingDirectory.isEmpty() ? QDir::currentPath() : workingDirectory;
     const QString file =
-        QDir::cleanPath(QDir::isAbsolutePath(target) ? target : base + QLatin1Char('/') + target);
+        QDir::cleanPath(FileNames::isAbsolute(target) ? target : base + QLatin1Char('/') + target);
     if (isPath && isPlainFile(file)) {
         if (target.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
             startDesktopEntry(file, arguments, workingDirectory);

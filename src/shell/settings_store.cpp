@@ -172,7 +172,7 @@ void SettingsStore::close() const
 QString SettingsStore::defaultPath()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
+    if (!FileNames::isAbsolute(base))
         base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/durovoz/settings.sqlite");
 }

@@ -28,7 +28,7 @@ std::optional<Failure> WorkingDirectory::choose(const QString& directory)
     // The file system is asked through the path's bytes: a directory whose
     // name is not UTF-8 is chosen like any other.
     QString absolute = QDir::fromNativeSeparators(directory);
-    if (!absolute.isEmpty() && QDir::isRelativePath(absolute))
+    if (!absolute.isEmpty() && !FileNames::isAbsolute(absolute))
         absolute = QDir::currentPath() + QLatin1Char('/') + absolute;
     absolute = QDir::cleanPath(absolute);
     const QByteArray bytes = FileNames::toBytes(absolute);

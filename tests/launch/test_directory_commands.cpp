@@ -137,6 +137,7 @@ void TestDirectoryCommands::typedPathSetsThePanel_data()
     QTest::newRow("trailing separator") << "<data>/alpha/" << false << "data/alpha";
     QTest::newRow("relative to the opened directory") << "alpha/../beta" << false << "data/beta";
     QTest::newRow("home") << "~/docs" << false << "home/docs";
+    QTest::newRow("named like a Qt resource") << ":x" << false << "data/:x";
     QTest::newRow("file URL, pasted") << "file://<data>/with%20blank" << true << "data/with blank";
     QTest::newRow("blanks round a pasted path") << "  <data>/alpha\t" << true << "data/alpha";
     QTest::newRow("missing") << "<data>/missing" << false << "";
@@ -150,7 +151,7 @@ void TestDirectoryCommands::typedPathSetsThePanel()
     QFETCH(QString, expected);
     TestEnvironment env;
     const QString data = env.makeDirectory("data");
-    for (const char* sub : {"alpha", "beta", "with blank"})
+    for (const char* sub : {"alpha", "beta", "with blank", ":x"})
         env.makeDirectory(QStringLiteral("data/") + QLatin1String(sub));
     env.makeDirectory("home/docs");
     env.writeFile("data/notes.prn");

@@ -202,8 +202,12 @@ void TestSettingsStore::usesXdgConfigHome()
 {
     TestEnvironment env;
     QCOMPARE(SettingsStore::defaultPath(), env.settingsPath());
-    env.setVariable("XDG_CONFIG_HOME", QString());
-    QCOMPARE(SettingsStore::defaultPath(), env.home() + "/.config/durovoz/settings.sqlite");
+    // Unset, or not absolute (":x" included, which Qt would take for one of
+    // its resources), the folder under the home is used.
+    for (const QString& unusable : {QString(), QStringLiteral("config"), QStringLiteral(":x")}) {
+        env.setVariable("XDG_CONFIG_HOME", unusable);
+        QCOMPARE(SettingsStore::defaultPath(), env.home() + "/.config/durovoz/settings.sqlite");
+    }
 }
 
 void TestSettingsStore::unreadableFileIsReportedAndLeftAlone()

@@ -34,6 +34,8 @@ void TestWorkingDirectory::choose_data()
                                          << "data/sub" << 0;
     QTest::newRow("the root") << "/"
                               << "/" << 0;
+    QTest::newRow("named like a Qt resource") << ":x"
+                                              << ":x" << 0;
     QTest::newRow("missing") << "<root>/missing"
                              << "" << Failure::PathNotFound;
     QTest::newRow("a file") << "<root>/data/file.deg"
@@ -49,6 +51,7 @@ void TestWorkingDirectory::choose()
     QFETCH(int, failure);
     TestEnvironment env;
     env.makeDirectory("data/sub");
+    env.makeDirectory(":x");
     env.writeFile("data/file.deg");
     QDir::setCurrent(env.root());
     SettingsStore store(env.settingsPath());
