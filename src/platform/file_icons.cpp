@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 int deviceSide(qreal ratio)
 {
@@ -21,9 +20,18 @@ namespace {
 
 // How far a frame's size is from the side wanted: a larger picture scales
 // down better than a smaller one scales up.
-int distance(int longest, int side)
+qint64 distance(int longest, int side)
 {
-    return longest >= side ? longest - side : 2 * (side - longest);
+    return longest >= side ? qint64(longest) - side : 2 * (qint64(side) - longest);
+}
+
+// The largest side an icon frame is believed to have. Sizes come from the
+// file: anything not positive or larger is a broken or hostile frame.
+constexpr qint64 MaxFrameSide = 65535;
+
+bool isPlausibleSide(qint64 side)
+{
+    return side > 0 && side <= MaxFrameSide;
 }
 
 // One frame of an .ico or .cur file as its directory tells it.
@@ -56,17 +64,22 @@ QList<IcoFrame> icoFrames(QIODevice& file)
         if (!file.seek(qFromLittleEndian<quint32>(entry + 12)))
             continue;
         const QByteArray start = file.read(24);
+        // Sizes read from the frame are checked before anything is computed
+        // from them; a frame with an implausible one is left out.
         if (start.startsWith("\x89PNG\r\n\x1a\n") && start.size() == 24) {
-            frame.longest =
-                int(std::min<quint32>(std::max(qFromBigEndian<quint32>(start.constData() + 16),
-                                               qFromBigEndian<quint32>(start.constData() + 20)),
-                                      quint32(std::numeric_limits<int>::max())));
+            const qint64 width = qFromBigEndian<quint32>(start.constData() + 16);
+            const qint64 height = qFromBigEndian<quint32>(start.constData() + 20);
+            if (!isPlausibleSide(width) || !isPlausibleSide(height))
+                continue;
+            frame.longest = int(std::max(width, height));
         } else if ((entry[0] == 0 || entry[1] == 0) && start.size() >= 12) {
-            const int width =
+            const qint64 width =
                 entry[0] ? quint8(entry[0]) : qFromLittleEndian<qint32>(start.constData() + 4);
-            const int height =
+            const qint64 height =
                 entry[1] ? quint8(entry[1]) : qFromLittleEndian<qint32>(start.constData() + 8) / 2;
-            frame.longest = std::max(width, height);
+            if (!isPlausibleSide(width) || !isPlausibleSide(height))
+                continue;
+            frame.longest = int(std::max(width, height));
         }
         frames.append(frame);
     }
@@ -81,8 +94,8 @@ QImage readIcoFrame(QFile& file, int side)
     const QList<IcoFrame> frames = icoFrames(file);
     const auto best = std::min_element(frames.cbegin(), frames.cend(),
                                        [side](const IcoFrame& a, const IcoFrame& b) {
-                                           const int da = distance(a.longest, side);
-                                           const int db = distance(b.longest, side);
+                                           const qint64 da = distance(a.longest, side);
+                                           const qint64 db = distance(b.longest, side);
                                            return da < db || (da == db && a.depth > b.depth);
                                        });
     if (best == frames.cend() || !file.seek(0))
@@ -106,8 +119,8 @@ QImage readFrames(QImageReader& reader, int side)
     const auto better = [&](const QImage& next, const QImage& best) {
         if (best.isNull())
             return true;
-        const int a = distance(std::max(next.width(), next.height()), side);
-        const int b = distance(std::max(best.width(), best.height()), side);
+        const qint64 a = distance(std::max(next.width(), next.height()), side);
+        const qint64 b = distance(std::max(best.width(), best.height()), side);
         return a < b || (a == b && depth(next) > depth(best));
     };
     QImage best = reader.read();

@@ -5,6 +5,9 @@
 
 #include <QImageReader>
 #include <QTest>
+#include <QtEndian>
+
+#include <limits>
 
 namespace {
 
@@ -39,6 +42,18 @@ QImage everyFrameRead(const QString& path, int side)
     return best;
 }
 
+// An icon file whose first frame, a bitmap the directory lists as 256
+// pixels (0), says `width` and `height` in its own header, followed by a
+// good 32 pixel frame.
+QByteArray withBrokenFirstFrame(qint32 width, qint32 height)
+{
+    QByteArray file = icoFile({{16, 32, Qt::red, false, 0}, {32, 32, Qt::green}});
+    const qsizetype header = qFromLittleEndian<quint32>(file.constData() + 6 + 12);
+    qToLittleEndian(width, file.data() + header + 4);
+    qToLittleEndian(height, file.data() + header + 8);
+    return file;
+}
+
 QByteArray pngFile(int side, const QColor& colour)
 {
     return icoFile({{side, 32, colour, true}}).mid(6 + 16);
@@ -51,6 +66,8 @@ class TestFileIcons : public QObject {
 private slots:
     void readsTheFrameEveryFrameWouldGive_data();
     void readsTheFrameEveryFrameWouldGive();
+    void implausibleFrameSizesAreLeftOut_data();
+    void implausibleFrameSizesAreLeftOut();
 };
 
 void TestFileIcons::readsTheFrameEveryFrameWouldGive_data()
@@ -101,6 +118,34 @@ void TestFileIcons::readsTheFrameEveryFrameWouldGive()
         const QImage expected = everyFrameRead(path, side);
         QVERIFY(!expected.isNull());
         QCOMPARE(readPicture(path, side), expected);
+    }
+}
+
+void TestFileIcons::implausibleFrameSizesAreLeftOut_data()
+{
+    QTest::addColumn<qint32>("width");
+    QTest::addColumn<qint32>("height"); // as the header gives it: twice the frame's
+    QTest::newRow("most negative")
+        << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::min();
+    QTest::newRow("negative width") << qint32(-16) << qint32(32);
+    QTest::newRow("zero") << qint32(0) << qint32(0);
+    QTest::newRow("largest") << std::numeric_limits<qint32>::max()
+                             << std::numeric_limits<qint32>::max();
+    QTest::newRow("a million") << qint32(1000000) << qint32(2000000);
+}
+
+// Sizes come from the file: a frame whose header gives one that is not
+// positive or not plausible is never chosen, and nothing is computed from it.
+void TestFileIcons::implausibleFrameSizesAreLeftOut()
+{
+    QFETCH(qint32, width);
+    QFETCH(qint32, height);
+    TestEnvironment env;
+    const QString path = env.writeFile("broken.ico", withBrokenFirstFrame(width, height));
+    for (int side : {16, 32, 256}) {
+        const QImage picture = readPicture(path, side);
+        QCOMPARE(picture.size(), QSize(32, 32));
+        QCOMPARE(picture.pixelColor(16, 16), QColor(Qt::green));
     }
 }
 
