@@ -120,7 +120,9 @@ public:
     }
     ~WriteTransaction()
     {
-        if (!sqlite3_get_autocommit(m_db))
+        // Only what it began: a BEGIN refused inside another transaction
+        // must not undo that one's work.
+        if (m_rc == SQLITE_OK && !sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     WriteTransaction(const WriteTransaction&) = delete;

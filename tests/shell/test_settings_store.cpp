@@ -52,6 +52,7 @@ private slots:
     void transactionWritesAllOrNothing();
     void transactionMakesTheStoreOnlyToWrite();
     void transactionAndAnotherCopysWrites();
+    void refusedInnerTransactionLeavesTheOuterOne();
     void namesThatAreNotUtf8KeepTheirBytes_data();
     void namesThatAreNotUtf8KeepTheirBytes();
 };
@@ -487,6 +488,29 @@ void TestSettingsStore::namesThatAreNotUtf8KeepTheirBytes()
         SettingsStore(env.settingsPath()).getSetting("DURovoz", "DUROVOZ", "WorkingDir");
     QCOMPARE(FileNames::toBytes(read), bytes);
     QCOMPARE(read, path);
+}
+
+// A transaction begun inside another is refused; the outer one keeps its work.
+void TestSettingsStore::refusedInnerTransactionLeavesTheOuterOne()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    store.saveSetting("DURovoz", "S", "K1", "one");
+    bool refused = false;
+    store.transact([&](SettingsStore::Transaction& t) {
+        t.save("DURovoz", "S", "K1", "outer");
+        try {
+            store.transact([](SettingsStore::Transaction& inner) {
+                inner.save("DURovoz", "S", "K2", "inner");
+            });
+        } catch (const Failure&) {
+            refused = true;
+        }
+        t.save("DURovoz", "S", "K3", "after");
+    });
+    QVERIFY(refused);
+    QCOMPARE(SettingsStore(env.settingsPath()).getAllSettings("DURovoz", "S"),
+             (SettingsStore::Pairs{{"K1", "outer"}, {"K3", "after"}}));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
