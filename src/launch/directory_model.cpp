@@ -68,9 +68,8 @@ QString DirectoryModel::entry(int listIndex) const
         return {};
     if (row < ancestorCount())
         return QDir::toNativeSeparators(m_ancestors.at(row));
-    const QString& parent = m_ancestors.constLast();
-    const QString separator = parent.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-    return QDir::toNativeSeparators(parent + separator + nameAt(listIndex));
+    return QDir::toNativeSeparators(withTrailingSeparator(m_ancestors.constLast()) +
+                                    nameAt(listIndex));
 }
 
 QVariant DirectoryModel::data(const QModelIndex& index, int role) const

@@ -35,7 +35,6 @@ protected:
     [[nodiscard]] virtual int namesRow() const { return 0; }
 
     [[nodiscard]] DirectoryReader& reader() { return m_reader; }
-    [[nodiscard]] int nameCount() const { return m_count; }
     // The name at `index` among the names, in FileNames' form; empty when none.
     [[nodiscard]] QString nameAt(int index) const;
     // The index of `name` among the names; -1 when it is not there.

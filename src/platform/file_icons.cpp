@@ -20,9 +20,9 @@ namespace {
 
 // How far a frame's size is from the side wanted: a larger picture scales
 // down better than a smaller one scales up.
-qint64 distance(int longest, int side)
+int distance(int longest, int side)
 {
-    return longest >= side ? qint64(longest) - side : 2 * (qint64(side) - longest);
+    return longest >= side ? longest - side : 2 * (side - longest);
 }
 
 // The largest side an icon frame is believed to have. Sizes come from the
@@ -94,8 +94,8 @@ QImage readIcoFrame(QFile& file, int side)
     const QList<IcoFrame> frames = icoFrames(file);
     const auto best = std::min_element(frames.cbegin(), frames.cend(),
                                        [side](const IcoFrame& a, const IcoFrame& b) {
-                                           const qint64 da = distance(a.longest, side);
-                                           const qint64 db = distance(b.longest, side);
+                                           const int da = distance(a.longest, side);
+                                           const int db = distance(b.longest, side);
                                            return da < db || (da == db && a.depth > b.depth);
                                        });
     if (best == frames.cend() || !file.seek(0))
@@ -119,8 +119,8 @@ QImage readFrames(QImageReader& reader, int side)
     const auto better = [&](const QImage& next, const QImage& best) {
         if (best.isNull())
             return true;
-        const qint64 a = distance(std::max(next.width(), next.height()), side);
-        const qint64 b = distance(std::max(best.width(), best.height()), side);
+        const int a = distance(std::max(next.width(), next.height()), side);
+        const int b = distance(std::max(best.width(), best.height()), side);
         return a < b || (a == b && depth(next) > depth(best));
     };
     QImage best = reader.read();

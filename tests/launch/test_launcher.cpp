@@ -522,7 +522,7 @@ void TestLauncher::onlyLeftDoubleClickAndEnterStart()
              singleClickDesktop);
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
-    const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+    const QPoint first = rowRect(*list, 0).center();
     switch (Gesture(gesture)) {
     case Click:
         QTest::mouseClick(list->viewport(), Qt::MouseButton(button), {}, first);
