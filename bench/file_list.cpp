@@ -13,6 +13,7 @@
 // Offscreen unless a display is set.
 #include "launch/file_list.h"
 #include "common.h"
+#include "platform/file_system_worker.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -151,7 +152,9 @@ int main(int argc, char* argv[])
     const QString& empty = directory.empty;
     const QByteArray dirBytes = QFile::encodeName(dir);
 
-    FileList list;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+
+    FileList list(fileSystem);
     list.resize(300, 400);
     list.show();
     list.setPattern(QStringLiteral("*.deg;*.prn;*.eps"));

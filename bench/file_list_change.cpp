@@ -13,6 +13,7 @@
 // Offscreen unless a display is set.
 #include "common.h"
 #include "launch/file_list.h"
+#include "platform/file_system_worker.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -61,7 +62,9 @@ int main(int argc, char* argv[])
     const QString& dir = directory.path;
     const QString& empty = directory.empty;
 
-    FileList list;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+
+    FileList list(fileSystem);
     list.resize(300, 400);
     list.show();
     list.setPattern(QStringLiteral("*.deg;*.prn;*.eps"));

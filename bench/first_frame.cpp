@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     ensureIconTheme();
 
     DesktopServices services;
-    Session session(services.store, services.volumes, services.messages);
+    Session session(services.store, services.volumes, services.fileSystem, services.messages);
     Form1 window(services.forWindow(), session);
     services.attachTo(&window);
     endAtFirstFrame(window);

@@ -100,7 +100,7 @@ const char* typeName(QEvent::Type type)
 Run measure(Bench::TimedApplication& app, DesktopServices& services)
 {
     Run run;
-    Session session(services.store, services.volumes, services.messages);
+    Session session(services.store, services.volumes, services.fileSystem, services.messages);
     auto window = std::make_unique<Form1>(services.forWindow(), session);
     services.attachTo(window.get());
     const Catalogue& catalogue = window->catalogue();

@@ -10,6 +10,7 @@
 #include "language/language.h"
 #include "launch/file_list.h"
 #include "launch/launcher.h"
+#include "platform/file_system_worker.h"
 #include "platform/gio_services.h"
 #include "platform/message_boxes.h"
 #include "platform/program_info.h"
@@ -99,11 +100,13 @@ int main(int argc, char* argv[])
     catalogue.RedrawAll();
     QListView applications;
     ApplicationList list(applications, catalogue);
-    FileList files;
+    // As the program asks the file system: off the GUI thread.
+    FileSystemWorker fileSystem;
+    FileList files(fileSystem);
     files.setPath(work);
     Language language;
     language.setBase(Language::English);
-    WorkingDirectory workingDirectory(store, volumes);
+    WorkingDirectory workingDirectory(store, volumes, fileSystem);
     workingDirectory.choose(work);
     Launcher launcher(
         {processes, messages, program}, files,

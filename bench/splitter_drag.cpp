@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
 
     DesktopServices services;
-    Session session(services.store, services.volumes, services.messages);
+    Session session(services.store, services.volumes, services.fileSystem, services.messages);
     Form1 window(services.forWindow(), session);
     services.attachTo(&window);
     window.show();

@@ -57,19 +57,26 @@ int main(int argc, char* argv[])
 
     DesktopServices services;
     // What the window keeps from one run to the next, read as the window is built.
-    Session session(services.store, services.volumes, services.messages);
+    Session session(services.store, services.volumes, services.fileSystem, services.messages);
     Form1 window(services.forWindow(), session);
     services.attachTo(&window);
+    bool refused = false;
     if (!commandLine.directory.isEmpty()) {
-        // Gone since it was checked: refused as then, with nothing saved.
-        if (const std::optional<Failure> failure = window.chooseDirectory(commandLine.directory)) {
+        // Gone since it was checked: refused as then, with nothing saved,
+        // whether it answers at once or once the program runs.
+        window.chooseDirectory(commandLine.directory, [&](const std::optional<Failure>& failure) {
+            if (!failure)
+                return;
             std::fputs(cannotOpenDirectory(FileNames::toBytes(commandLine.directory), *failure)
                            .toUtf8()
                            .constData(),
                        stderr);
-            return CommandLine::RefusedStatus;
-        }
+            refused = true;
+            QCoreApplication::exit(CommandLine::RefusedStatus);
+        });
     }
+    if (refused)
+        return CommandLine::RefusedStatus;
     QObject::connect(&window, &Form1::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
     return QApplication::exec();

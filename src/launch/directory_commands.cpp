@@ -7,6 +7,7 @@
 #include "platform/directory_check.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "platform/logging.h"
 #include "platform/message_boxes.h"
 #include "shell/working_directory.h"
@@ -14,11 +15,14 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
 constexpr const char* PathProperty = "directory";
-}
+// What the recent directories' menu asks each directory's lane.
+constexpr quintptr RecentCheck = 16;
+} // namespace
 
 DirectoryCommands::DirectoryCommands(const WorkingDirectory& workingDirectory,
                                      MessageBoxes& messages, const Language& language,
@@ -62,26 +66,42 @@ void DirectoryCommands::fillRecent()
 void DirectoryCommands::markRecentGone()
 {
     const QList<QAction*> actions = m_widgets.mnuRecent.actions();
-    for (QAction* action : actions)
-        action->setEnabled(canOpenDirectory(action->property(PathProperty).toString()));
+    for (QAction* action : actions) {
+        const QString path = action->property(PathProperty).toString();
+        m_workingDirectory.fileSystem().ask(
+            QDir::cleanPath(path), RecentCheck,
+            [path, action = QPointer(action)](const FileSystemWorker::Post&) {
+                const bool openable = canOpenDirectory(path);
+                return [action, openable] {
+                    if (action)
+                        action->setEnabled(openable);
+                };
+            });
+    }
 }
 
-bool DirectoryCommands::openDirectory(const QString& path)
+void DirectoryCommands::openDirectory(const QString& path, const std::function<void()>& opened)
 {
-    const std::optional<Failure> failure = m_widgets.directories.open(path);
-    if (!failure)
-        return true;
+    m_widgets.directories.open(path, [this, path, opened](const std::optional<Failure>& failure) {
+        if (failure)
+            cannotOpen(path, *failure);
+        else if (opened)
+            opened();
+    });
+}
+
+void DirectoryCommands::cannotOpen(const QString& path, const Failure& failure)
+{
     // The usual reasons in the user's language; the system's words for the rest.
     const QString shown = FileNames::shown(path);
     QString text;
-    if (failure->number == Failure::PathNotFound)
+    if (failure.number == Failure::PathNotFound)
         text = m_language.text(Text::NoSuchDirectory).arg(shown);
-    else if (failure->number == Failure::PermissionDenied)
+    else if (failure.number == Failure::PermissionDenied)
         text = m_language.text(Text::DirectoryNotReadable).arg(shown);
     else
-        text = m_language.text(Text::DirectoryCannotOpen).arg(shown, failure->description);
+        text = m_language.text(Text::DirectoryCannotOpen).arg(shown, failure.description);
     m_messages.show(text, MessageBoxes::Exclamation);
-    return false;
 }
 
 QString DirectoryCommands::resolve(const QString& text) const
@@ -106,9 +126,19 @@ void DirectoryCommands::pathEntered(const QString& text)
     if (text.trimmed().isEmpty())
         return;
     // A pasted path often brings blanks round it; a name may hold them too.
-    QString path = resolve(text);
-    if (!canOpenDirectory(path) && text.trimmed() != text)
-        path = resolve(text.trimmed());
-    if (openDirectory(path))
+    const QString path = resolve(text);
+    const auto dismiss = [this] {
         m_widgets.pathField.dismiss();
+    };
+    if (text.trimmed() == text) {
+        openDirectory(path, dismiss);
+        return;
+    }
+    m_widgets.directories.open(path,
+                               [this, path, text, dismiss](const std::optional<Failure>& failure) {
+                                   if (!failure)
+                                       dismiss();
+                                   else
+                                       openDirectory(resolve(text.trimmed()), dismiss);
+                               });
 }

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+struct Failure;
 class DirectoryList;
 class Language;
 class MessageBoxes;
@@ -34,14 +37,18 @@ public:
     // menu is disabled while there are none. A store that cannot be read
     // now leaves the menu as it was.
     void fillRecent();
-    // Greys the recent directories that cannot be opened now. Run as that
-    // menu opens, so that the File menu never waits on a slow disk.
+    // Greys the recent directories that cannot be opened now, as each
+    // answers: one that does not answer keeps its state. Run as that menu
+    // opens, so that the File menu never waits on a slow disk.
     void markRecentGone();
-    // Opens `path` in the directory list; says why when it cannot.
-    bool openDirectory(const QString& path);
+    // Opens `path` in the directory list, then `opened` runs; says why when
+    // it cannot.
+    void openDirectory(const QString& path, const std::function<void()>& opened = {});
 
 private:
     void pathEntered(const QString& text);
+    // Says why `path` could not be opened.
+    void cannotOpen(const QString& path, const Failure& failure);
     // A typed path made absolute: "~" is the home directory, a file: URL its
     // local path, and a relative path starts at the opened directory.
     [[nodiscard]] QString resolve(const QString& text) const;

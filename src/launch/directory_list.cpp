@@ -80,15 +80,9 @@ QString DirectoryList::path() const
     return m_model->path();
 }
 
-std::optional<Failure> DirectoryList::open(const QString& path)
+void DirectoryList::open(const QString& path, WorkingDirectory::Answer answer)
 {
-    return m_model->open(path);
-}
-
-void DirectoryList::setPath(const QString& path)
-{
-    if (std::optional<Failure> failure = open(path))
-        throw *std::move(failure);
+    m_model->open(path, std::move(answer));
 }
 
 void DirectoryList::shown()
@@ -135,8 +129,11 @@ void DirectoryList::openEntry(const QModelIndex& index)
         return;
     // A directory that went away or cannot be read is not opened; the list
     // shows what is there now, as far as its own directory is still there.
-    if (open(m_model->entry(m_model->listIndexOf(index.row()))).has_value())
-        std::ignore = open(path());
+    open(m_model->entry(m_model->listIndexOf(index.row())),
+         [this](const std::optional<Failure>& failure) {
+             if (failure)
+                 open(path());
+         });
 }
 
 QRect DirectoryList::highlightedEntryOnScreen()

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "platform/failure.h"
+#include "shell/working_directory.h"
 
 #include <QListView>
 
 #include <optional>
 
 class DirectoryModel;
-class WorkingDirectory;
 
 // A classic directory list, a view over a DirectoryModel: the chosen
 // working directory's ancestors from the root down, then its
@@ -24,11 +24,9 @@ public:
     // The directory shown, native form, no trailing separator but at "/".
     [[nodiscard]] QString path() const;
     // Chooses `path` as the working directory, which the list then shows
-    // (raising changed()). When it is not a directory that can be read (it
-    // may have gone), says why and the list stays as it was.
-    [[nodiscard]] std::optional<Failure> open(const QString& path);
-    // As open(), for a caller that hands the failure on: throws it.
-    void setPath(const QString& path);
+    // (raising changed()), and answers. When it is not a directory that can
+    // be read (it may have gone), answers why and the list stays as it was.
+    void open(const QString& path, WorkingDirectory::Answer answer = {});
     // The highlighted entry's list index.
     [[nodiscard]] int listIndex() const;
     // The full path of the entry at a list index; empty when there is none.

@@ -23,7 +23,7 @@ std::unique_ptr<DirectoryScan> subdirectories(const QString& path, qsizetype fir
 } // namespace
 
 DirectoryModel::DirectoryModel(WorkingDirectory& workingDirectory, QObject* parent)
-    : DirectoryNamesModel(subdirectories, SubdirectoryPace, parent),
+    : DirectoryNamesModel(workingDirectory.fileSystem(), subdirectories, SubdirectoryPace, parent),
       m_workingDirectory(workingDirectory)
 {
     connect(&m_workingDirectory, &WorkingDirectory::changed, this, &DirectoryModel::show);
@@ -35,9 +35,9 @@ QString DirectoryModel::path() const
     return m_workingDirectory.chosen();
 }
 
-std::optional<Failure> DirectoryModel::open(const QString& path)
+void DirectoryModel::open(const QString& path, WorkingDirectory::Answer answer)
 {
-    return m_workingDirectory.choose(path);
+    m_workingDirectory.choose(path, std::move(answer));
 }
 
 void DirectoryModel::show()

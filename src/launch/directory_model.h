@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-class WorkingDirectory;
+#include "shell/working_directory.h"
 
 // The chosen working directory's place in the tree, as a classic directory
 // list shows it: its ancestors from the root down, then its subdirectories
@@ -31,9 +31,9 @@ public:
     // separator but at "/".
     [[nodiscard]] QString path() const;
     // Chooses `path` as the working directory, which this model then shows
-    // (raising changed()). When it is not a directory that can be read (it
-    // may have gone), says why and nothing changes.
-    std::optional<Failure> open(const QString& path);
+    // (raising changed()), and answers. When it is not a directory that can
+    // be read (it may have gone), answers why and nothing changes.
+    void open(const QString& path, WorkingDirectory::Answer answer = {});
     // The row of a list index, and the list index of a row.
     [[nodiscard]] int rowOf(int listIndex) const { return listIndex + ancestorCount(); }
     [[nodiscard]] int listIndexOf(int row) const { return row - ancestorCount(); }

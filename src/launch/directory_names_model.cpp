@@ -3,9 +3,10 @@
 
 #include "platform/file_names.h"
 
-DirectoryNamesModel::DirectoryNamesModel(DirectoryReader::Scanner scanner,
+DirectoryNamesModel::DirectoryNamesModel(FileSystemWorker& fileSystem,
+                                         DirectoryReader::Scanner scanner,
                                          DirectoryReader::Pace pace, QObject* parent)
-    : QAbstractListModel(parent), m_reader(std::move(scanner), pace),
+    : QAbstractListModel(parent), m_reader(fileSystem, std::move(scanner), pace),
       m_names(std::make_shared<const FileNameTable>())
 {
     connect(&m_reader, &DirectoryReader::readStarted, this, &DirectoryNamesModel::readStarted);

@@ -28,8 +28,8 @@ signals:
     void listed();
 
 protected:
-    DirectoryNamesModel(DirectoryReader::Scanner scanner, DirectoryReader::Pace pace,
-                        QObject* parent);
+    DirectoryNamesModel(FileSystemWorker& fileSystem, DirectoryReader::Scanner scanner,
+                        DirectoryReader::Pace pace, QObject* parent);
 
     // The rows above the names.
     [[nodiscard]] virtual int namesRow() const { return 0; }

@@ -2,6 +2,9 @@
 #include "launch/directory_reader.h"
 
 #include "platform/directory_scan.h"
+#include "platform/file_system_worker.h"
+
+#include <QPointer>
 
 namespace {
 // Entries the worker reads between checks that its read is still wanted.
@@ -60,25 +63,30 @@ DirectoryReader::Listing listingOf(DirectoryReader::Names names,
 }
 } // namespace
 
-DirectoryReader::DirectoryReader(Scanner scanner, Pace pace, QObject* parent)
-    : QObject(parent), m_scanner(std::move(scanner)), m_pace(pace),
-      m_shown(std::make_shared<const FileNameTable>())
+DirectoryReader::DirectoryReader(FileSystemWorker& fileSystem, Scanner scanner, Pace pace,
+                                 QObject* parent)
+    : QObject(parent), m_fileSystem(fileSystem), m_scanner(std::move(scanner)), m_pace(pace),
+      m_shown(std::make_shared<const FileNameTable>()),
+      m_generation(std::make_shared<std::atomic<quint64>>(0))
 {
-    m_pool.setMaxThreadCount(1);
     connect(&m_watch, &DirectoryWatch::changed, this, &DirectoryReader::readChanges);
     connect(&m_watch, &DirectoryWatch::gone, this, &DirectoryReader::gone);
 }
 
 DirectoryReader::~DirectoryReader()
 {
-    ++m_generation;
-    m_pool.waitForDone();
+    // A read under way stops at its next step; one blocked in the file
+    // system ends unseen whenever it can.
+    ++*m_generation;
 }
 
 void DirectoryReader::setPath(const QString& path)
 {
     m_path = path;
-    m_watch.watch(path);
+    // What was watched says nothing of the new path; its watch comes with
+    // its first read.
+    m_watch.adopt({});
+    m_watched = false;
 }
 
 void DirectoryReader::readChanges()
@@ -95,7 +103,7 @@ void DirectoryReader::readChanges()
 
 std::optional<DirectoryReader::Listing> DirectoryReader::read(Read kind)
 {
-    const quint64 generation = ++m_generation;
+    const quint64 generation = ++*m_generation;
     m_changedSince = false;
     m_firstShown = false;
     emit readStarted();
@@ -103,53 +111,68 @@ std::optional<DirectoryReader::Listing> DirectoryReader::read(Read kind)
         m_shown = std::make_shared<const FileNameTable>();
     std::shared_ptr<DirectoryScan> scan =
         m_scanner(m_path, kind == Read::Anew ? m_pace.firstScreenful : 0);
-    if (kind != Read::Changed && scan->read(m_pace.atOnce)) {
-        m_reading = false;
-        auto names = std::make_shared<const FileNameTable>(scan->takeNames().sorted());
-        const Names before = std::exchange(m_shown, names);
-        return listingOf(std::move(names), kind == Read::Anew ? Names() : before, m_pace.mostEdits);
-    }
-    m_reading = true;
     // A read anew has nothing to edit.
     Names shown = kind == Read::Anew ? Names() : m_shown;
-    m_pool.start([this, scan, generation, shown = std::move(shown), kind]() mutable {
+    DirectoryWatch::Adder watch = m_watched ? DirectoryWatch::Adder() : m_watch.adder(m_path);
+    m_reading = true;
+    const auto work = [scan, generation, counter = m_generation, shown = std::move(shown), kind,
+                       watch = std::move(watch), pace = m_pace, self = QPointer(this)](
+                          const FileSystemWorker::Post& post) mutable -> FileSystemWorker::Deliver {
         const auto wanted = [&] {
-            return m_generation.load() == generation;
+            return counter->load() == generation;
         };
-        // The reader waits for its worker before it goes, so `this` outlives
-        // the calls; a delivery it no longer wants is dropped.
-        const auto post = [&](Listing listing) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, listing = std::move(listing)]() mutable {
-                    deliver(generation, std::move(listing));
-                },
-                Qt::QueuedConnection);
+        // Watched before it is read, so that no change falls between.
+        std::optional<DirectoryWatch::Added> watches;
+        if (watch)
+            watches = watch();
+        const auto delivery = [&](Listing listing) -> FileSystemWorker::Deliver {
+            return [self, generation, listing = std::move(listing), watches] {
+                if (self)
+                    self->deliver(generation, listing, watches);
+            };
         };
+        if (kind != Read::Changed && scan->read(pace.atOnce))
+            return delivery(
+                listingOf(std::make_shared<const FileNameTable>(scan->takeNames().sorted()), shown,
+                          pace.mostEdits));
         while (wanted() && !scan->read(EntriesPerStep)) {
         }
         if (!wanted())
-            return;
+            return {};
         FileNameSort sort = scan->takeNames();
         // An empty list shows its first screenful while the rest is sorted.
-        const qsizetype first = m_pace.firstScreenful;
+        const qsizetype first = pace.firstScreenful;
         if (kind == Read::Anew && first > 0 && sort.size() > first)
-            post({Listing::Change::First,
-                  std::make_shared<const FileNameTable>(sort.first(first)),
-                  {}});
-        Listing listing = listingOf(std::make_shared<const FileNameTable>(sort.sorted()), shown,
-                                    m_pace.mostEdits);
-        shown = {};
-        if (wanted())
-            post(std::move(listing));
-    });
-    return std::nullopt;
+            post(delivery({Listing::Change::First,
+                           std::make_shared<const FileNameTable>(sort.first(first)),
+                           {}}));
+        // What was not read on the spot is never taken there: it comes as a
+        // worker's read does, after its first screenful.
+        post(delivery(listingOf(std::make_shared<const FileNameTable>(sort.sorted()), shown,
+                                pace.mostEdits)));
+        return {};
+    };
+    std::optional<Listing> onTheSpot;
+    m_onTheSpot = &onTheSpot;
+    m_fileSystem.ask(m_path, quintptr(this), work,
+                     kind == Read::Changed ? FileSystemWorker::Wait::No
+                                           : FileSystemWorker::Wait::Briefly);
+    m_onTheSpot = nullptr;
+    return onTheSpot;
 }
 
-void DirectoryReader::deliver(quint64 generation, Listing listing)
+void DirectoryReader::deliver(quint64 generation, Listing listing,
+                              const std::optional<DirectoryWatch::Added>& watches)
 {
-    if (generation != m_generation.load())
+    // A read no longer wanted is dropped with its watches: they may be
+    // shared with those of the latest read, made since on another thread,
+    // and go when the next watches are adopted or the reader does.
+    if (generation != m_generation->load())
         return;
+    if (watches) {
+        m_watch.adopt(*watches);
+        m_watched = true;
+    }
     if (listing.change == Listing::Change::First) {
         // It stays a read under way; the complete names go in below these.
         m_firstShown = true;
@@ -161,6 +184,11 @@ void DirectoryReader::deliver(quint64 generation, Listing listing)
     // A read's edits start from the names shown when it began, and only the
     // latest read changes them, so they still apply.
     m_shown = listing.names;
+    if (m_onTheSpot && listing.change != Listing::Change::First) {
+        // Answered within the pace: the caller of read() takes it.
+        *m_onTheSpot = std::move(listing);
+        return;
+    }
     emit listed(listing);
     if (!m_reading && m_changedSince)
         std::ignore = read(Read::Changed);

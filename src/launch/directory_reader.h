@@ -5,7 +5,6 @@
 #include "platform/file_name_table.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 class DirectoryScan;
+class FileSystemWorker;
 
 // Rows `removed` from `row` go, then `inserted` rows of the new names come
 // in at `row`.
@@ -32,13 +32,17 @@ using NameEdits = std::vector<NameEdit>;
                                                     const FileNameTable& to, std::size_t most);
 
 // Reads the names of one directory for a list that shows them and follows
-// the directory. The directory is watched from before it is read, so no
-// change falls between; a burst of changes makes one read on the worker
-// thread, and a change seen while a read is under way makes one more read
-// after it, never a cancelled one. Each read has a number: only the
-// latest one's names reach the list, and a worker's read that is no longer
-// the latest stops. A read of the directory already shown brings the
-// changes since the last read as row edits, so a view keeps its place.
+// the directory. Every read, and the watch, is made in the directory's lane
+// of the file-system worker, never on the GUI thread: a read answered
+// within the worker's pace is shown on the spot, a later one when it
+// comes, and one that never comes leaves the window answering. The
+// directory is watched from before it is read, so no change falls between;
+// a burst of changes makes one read on the worker thread, and a change
+// seen while a read is under way makes one more read after it, never a
+// cancelled one. Each read has a number: only the latest one's names reach
+// the list, and a worker's read that is no longer the latest stops. A read
+// of the directory already shown brings the changes since the last read as
+// row edits, so a view keeps its place.
 class DirectoryReader : public QObject {
     Q_OBJECT
 public:
@@ -70,22 +74,26 @@ public:
         std::size_t mostEdits = 0;
     };
     // Makes one read's scan of `path`, which picks out its first
-    // `firstRows` names as it reads. Called on the GUI thread.
+    // `firstRows` names as it reads. Called on the GUI thread; the scan
+    // opens the directory on its first read, on the worker.
     using Scanner =
         std::function<std::unique_ptr<DirectoryScan>(const QString& path, qsizetype firstRows)>;
 
-    DirectoryReader(Scanner scanner, Pace pace, QObject* parent = nullptr);
-    // Waits for the worker, whose read is given up.
+    DirectoryReader(FileSystemWorker& fileSystem, Scanner scanner, Pace pace,
+                    QObject* parent = nullptr);
+    // Gives up the read under way without waiting for it: its directory
+    // may not be answering.
     ~DirectoryReader() override;
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;
 
     // The directory read (absolute, FileNames' form); empty: none.
     [[nodiscard]] QString path() const { return m_path; }
-    // Reads `path` from now on, watched from now on.
+    // Reads `path` from now on, watched from its next read on.
     void setPath(const QString& path);
     // Starts a read and raises readStarted(). A listing read on the spot is
-    // returned, for the list to take now; otherwise listed() brings it.
+    // returned, for the list to take now; otherwise listed() brings it. A
+    // read of changes is never waited for.
     std::optional<Listing> read(Read kind);
     // A change was seen in the directory: reads it again on the worker, or
     // once more after the read under way.
@@ -103,8 +111,10 @@ signals:
     void gone();
 
 private:
-    void deliver(quint64 generation, Listing listing);
+    void deliver(quint64 generation, Listing listing,
+                 const std::optional<DirectoryWatch::Added>& watches);
 
+    FileSystemWorker& m_fileSystem;
     Scanner m_scanner;
     Pace m_pace;
     QString m_path;
@@ -116,7 +126,11 @@ private:
     bool m_firstShown = false;
     // Changes were seen while a read was under way: read once more after it.
     bool m_changedSince = false;
-    std::atomic<quint64> m_generation{0};
+    // The path is watched once a read there has answered.
+    bool m_watched = false;
+    // The number of the latest read, which the worker's reads check.
+    std::shared_ptr<std::atomic<quint64>> m_generation;
+    // While a read waits for its answer on the spot: where that answer goes.
+    std::optional<Listing>* m_onTheSpot = nullptr;
     DirectoryWatch m_watch;
-    QThreadPool m_pool;
 };

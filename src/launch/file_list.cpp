@@ -11,7 +11,8 @@ namespace {
 constexpr int RowsLaidOutAtOnce = 25000;
 } // namespace
 
-FileList::FileList(QWidget* parent) : QListView(parent), m_model(new FileNameModel(this))
+FileList::FileList(FileSystemWorker& fileSystem, QWidget* parent)
+    : QListView(parent), m_model(new FileNameModel(fileSystem, this))
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);

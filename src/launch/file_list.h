@@ -4,6 +4,7 @@
 #include <QListView>
 
 class FileNameModel;
+class FileSystemWorker;
 
 // The data files of one directory, a view over a FileNameModel (which
 // says what it lists, and how it follows the directory). When the names
@@ -14,7 +15,7 @@ class FileNameModel;
 class FileList : public QListView {
     Q_OBJECT
 public:
-    explicit FileList(QWidget* parent = nullptr);
+    explicit FileList(FileSystemWorker& fileSystem, QWidget* parent = nullptr);
 
     [[nodiscard]] QString path() const;
     // Lists the files of `path`; what the previous directory listed goes at

@@ -15,8 +15,9 @@ namespace {
 constexpr DirectoryReader::Pace DataFilePace{2048, 512, 64};
 } // namespace
 
-FileNameModel::FileNameModel(QObject* parent)
+FileNameModel::FileNameModel(FileSystemWorker& fileSystem, QObject* parent)
     : DirectoryNamesModel(
+          fileSystem,
           // The pattern a read starts with is the one it keeps.
           [this](const QString& path, qsizetype firstRows) {
               return std::make_unique<DirectoryScan>(path, FileNamePatterns(m_pattern), firstRows);

@@ -15,7 +15,7 @@
 class FileNameModel : public DirectoryNamesModel {
     Q_OBJECT
 public:
-    explicit FileNameModel(QObject* parent = nullptr);
+    explicit FileNameModel(FileSystemWorker& fileSystem, QObject* parent = nullptr);
 
     [[nodiscard]] QString path() const { return m_path; }
     // Lists the files of `path`; what the previous directory listed goes at

@@ -8,9 +8,12 @@
 #include "platform/busy_pointer.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/logging.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
 #include "shell/working_directory.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -30,7 +33,7 @@ Launcher::Launcher(const Services& services, FileList& files, EntryLookup entryA
 void Launcher::LanceApplic()
 {
     const int position = m_selected();
-    launch(position, [&](const ApplicationEntry& entry) {
+    launch(position, [this, position](const ApplicationEntry& entry) {
         return composeCommand(position, entry, m_services.program, m_workingDirectory.chosen(),
                               m_files.fileName());
     });
@@ -38,17 +41,38 @@ void Launcher::LanceApplic()
 
 void Launcher::startWithFiles(int position, const QStringList& files)
 {
-    launch(position, [&](const ApplicationEntry& entry) {
+    launch(position, [this, position, files](const ApplicationEntry& entry) {
         return composeCommandWithFiles(position, entry, m_services.program, files);
     });
 }
 
 void Launcher::launch(int position, const Compose& compose)
 {
+    QElapsedTimer asked;
+    asked.start();
+    try {
+        m_workingDirectory.enter(
+            [this, position, compose, asked](const std::optional<Failure>& failure) {
+                // A directory that answers only after it was said to be not
+                // answering starts nothing: the user has moved on.
+                if (asked.hasExpired(WorkingDirectory::NotAnsweringMs)) {
+                    qCDebug(lcPanel) << "launch given up: the working directory answered too late";
+                    return;
+                }
+                if (failure)
+                    report(QString(), *failure);
+                else
+                    start(position, compose);
+            });
+    } catch (const Failure& failure) {
+        report(QString(), failure);
+    }
+}
+
+void Launcher::start(int position, const Compose& compose)
+{
     QString commandLine;
     try {
-        m_workingDirectory.enter();
-
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
         if (!entry)
             throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};

@@ -40,8 +40,10 @@ public:
              QObject* parent = nullptr);
 
     // Saves the working directory, makes it current and starts the selected
-    // entry there; any failure ends in a message and nothing is undone. The
-    // list's activation (double-click, Enter) calls it.
+    // entry there once the directory answers; any failure ends in a message
+    // and nothing is undone. A directory that answers only after it was said
+    // to be not answering starts nothing. The list's activation
+    // (double-click, Enter) calls it.
     void LanceApplic();
     // Files dropped on an entry: as LanceApplic, but starts the entry at
     // `position` with `files` (full paths, each one argument, in order).
@@ -52,6 +54,9 @@ private:
     // Enters the working directory, then starts what `compose` makes of the
     // entry at `position`; any failure ends in a message.
     void launch(int position, const Compose& compose);
+    // Starts what `compose` makes of the entry at `position` in the
+    // working directory entered.
+    void start(int position, const Compose& compose);
     void report(const QString& commandLine, const Failure& failure);
 
     Services m_services;

@@ -1,23 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "launch/working_directory_panel.h"
 
+#include "language/language.h"
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "platform/failure.h"
+#include "platform/file_names.h"
 #include "platform/logging.h"
 #include "platform/volumes.h"
 #include "shell/working_directory.h"
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+
+#include <algorithm>
 
 WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& directories,
-                                             FileList& files, const Volumes& volumes,
-                                             WorkingDirectory& workingDirectory, QObject* parent)
+                                             FileList& files, QLabel& notAnswering,
+                                             const Volumes& volumes,
+                                             WorkingDirectory& workingDirectory,
+                                             const Language& language, QObject* parent)
     : QObject(parent), m_drives(drives), m_directories(directories), m_files(files),
-      m_volumes(volumes), m_workingDirectory(workingDirectory)
+      m_notAnswering(notAnswering), m_volumes(volumes), m_workingDirectory(workingDirectory),
+      m_language(language)
 {
+    // Over the directory list, in the colours of a tooltip: it stands out
+    // in light and dark palettes alike and hides no file.
+    m_notAnswering.setWordWrap(true);
+    m_notAnswering.setFrameShape(QFrame::Box);
+    m_notAnswering.setMargin(4);
+    m_notAnswering.setAutoFillBackground(true);
+    m_notAnswering.setBackgroundRole(QPalette::ToolTipBase);
+    m_notAnswering.setForegroundRole(QPalette::ToolTipText);
+    m_notAnswering.setTextFormat(Qt::PlainText);
+    m_notAnswering.hide();
+    connect(&m_workingDirectory, &WorkingDirectory::notAnswering, this,
+            &WorkingDirectoryPanel::showNotAnswering);
     connect(&m_drives, &DriveList::changed, this, &WorkingDirectoryPanel::DrvList_Change);
     connect(&m_workingDirectory, &WorkingDirectory::changed, this,
             &WorkingDirectoryPanel::DirList_Change);
@@ -33,10 +53,12 @@ void WorkingDirectoryPanel::DrvList_Change()
     // A volume that cannot be read puts the selector back where the list is;
     // when the list's own volume is gone too, there is nothing to go back to.
     const QString drive = m_drives.drive();
-    if (m_workingDirectory.chooseVolume(drive)) {
+    m_workingDirectory.chooseVolume(drive, [this, drive](const std::optional<Failure>& failure) {
+        if (!failure)
+            return;
         qCDebug(lcPanel) << "volume" << drive << "cannot be read: the selector goes back";
         m_drives.selectVolumeOf(m_workingDirectory.chosen());
-    }
+    });
 }
 
 void WorkingDirectoryPanel::DirList_Change()
@@ -46,8 +68,37 @@ void WorkingDirectoryPanel::DirList_Change()
     m_drives.showVolumeOf(path);
 }
 
+void WorkingDirectoryPanel::languageChanged()
+{
+    showNotAnswering(m_notAnsweringDirectory);
+}
+
+void WorkingDirectoryPanel::showNotAnswering(const QString& directory)
+{
+    m_notAnsweringDirectory = directory;
+    if (directory.isEmpty()) {
+        m_notAnswering.hide();
+        return;
+    }
+    m_notAnswering.setText(
+        m_language.text(Text::DirectoryNotAnswering).arg(FileNames::shown(directory)));
+    placeNotAnswering();
+    m_notAnswering.show();
+    m_notAnswering.raise();
+}
+
+void WorkingDirectoryPanel::placeNotAnswering()
+{
+    // Along the list's foot, as tall as its text needs and the list allows.
+    const QRect list = m_directories.rect();
+    const int height = std::min(list.height(), m_notAnswering.heightForWidth(list.width()));
+    m_notAnswering.setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
+}
+
 bool WorkingDirectoryPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &m_directories && event->type() == QEvent::Resize && !m_notAnswering.isHidden())
+        placeNotAnswering();
     if (watched == &m_directories && event->type() == QEvent::KeyRelease &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat())
         DirList_Change();
@@ -74,12 +125,14 @@ void WorkingDirectoryPanel::openNearest(const QString& path)
 {
     // Choosing it raises DirList_Change, which brings the file list and the
     // selector along; the directory list shows what is chosen.
-    QString nearest = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    while (const std::optional<Failure> failure = m_workingDirectory.choose(nearest)) {
+    const QString nearest = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    m_workingDirectory.choose(nearest, [this, nearest](const std::optional<Failure>& failure) {
+        if (!failure)
+            return;
         qCDebug(lcPanel) << "cannot open" << nearest << "-" << failure->description;
         if (nearest == QDir::rootPath() || nearest.isEmpty())
             return; // nothing is left, not even the root: keep what is shown
         const qsizetype slash = nearest.lastIndexOf(QLatin1Char('/'));
-        nearest = slash <= 0 ? QDir::rootPath() : nearest.left(slash);
-    }
+        openNearest(slash <= 0 ? QDir::rootPath() : nearest.left(slash));
+    });
 }

@@ -7,6 +7,8 @@
 class DirectoryList;
 class DriveList;
 class FileList;
+class Language;
+class QLabel;
 class Volumes;
 class WorkingDirectory;
 
@@ -14,13 +16,17 @@ class WorkingDirectory;
 // working directory, which the directory list shows, and hands the
 // working directory what the user chooses in the selector. When the
 // chosen directory goes, or volumes are mounted or unmounted, the panel
-// follows.
+// follows. A directory asked for that does not answer is said so over the
+// directory list, until it answers or another is asked for.
 class WorkingDirectoryPanel : public QObject {
     Q_OBJECT
 public:
     WorkingDirectoryPanel(DriveList& drives, DirectoryList& directories, FileList& files,
-                          const Volumes& volumes, WorkingDirectory& workingDirectory,
+                          QLabel& notAnswering, const Volumes& volumes,
+                          WorkingDirectory& workingDirectory, const Language& language,
                           QObject* parent = nullptr);
+    // The interface language changed: what the panel says follows it.
+    void languageChanged();
 
     // The drive selector changed: choose that volume where the working
     // directory last was on it; a volume that cannot be read silently puts
@@ -42,10 +48,16 @@ private:
     // unmounted from under it) the path is opened anew.
     void volumesChanged();
     void openNearest(const QString& path);
+    // Says that `directory` is not answering; empty: says nothing.
+    void showNotAnswering(const QString& directory);
+    void placeNotAnswering();
 
     DriveList& m_drives;
     DirectoryList& m_directories;
     FileList& m_files;
+    QLabel& m_notAnswering;
     const Volumes& m_volumes;
     WorkingDirectory& m_workingDirectory;
+    const Language& m_language;
+    QString m_notAnsweringDirectory;
 };

@@ -19,10 +19,15 @@ DirectoryScan::DirectoryScan(const QString& path, Subdirectories, qsizetype firs
 
 DirectoryScan::DirectoryScan(const QString& path, std::optional<FileNamePatterns> patterns,
                              qsizetype firstRows)
-    : m_patterns(std::move(patterns)), m_names(firstRows)
+    : m_path(FileNames::toBytes(path)), m_patterns(std::move(patterns)), m_names(firstRows)
 {
-    if (!path.isEmpty())
-        m_dir = ::opendir(FileNames::toBytes(path).constData());
+}
+
+void DirectoryScan::open()
+{
+    m_opened = true;
+    if (!m_path.isEmpty())
+        m_dir = ::opendir(m_path.constData());
     // Room for as many names as the directory's size allows, so that a long
     // directory's names are not copied as they grow; room never used costs
     // address space only.
@@ -41,6 +46,8 @@ DirectoryScan::~DirectoryScan()
 
 bool DirectoryScan::read(int entries)
 {
+    if (!m_opened)
+        open();
     if (!m_dir)
         return true;
     for (int i = 0; i < entries; ++i) {

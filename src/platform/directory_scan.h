@@ -12,16 +12,18 @@
 // Reads the names of a directory's non-hidden entries of one kind: its plain
 // files that match a pattern list, or its subdirectories. A bounded number
 // of entries is read at a time, so that a long directory can be read on a
-// worker thread and given up half-way. One thread at a time may use a scan.
+// worker thread and given up half-way. The directory is opened by the first
+// read, so a scan can be made where the file system must not be waited for
+// and read where it may. One thread at a time may use a scan.
 // Paths and names are in FileNames' form, so a name that is not UTF-8 keeps
 // its bytes.
 class DirectoryScan {
 public:
-    // Opens `path` to list its plain files (links to files too) that match
+    // Lists `path`'s plain files (links to files too) that match
     // `patterns`; a directory that cannot be read yields no names. The
     // first `firstRows` names in order are picked out as they are read.
     DirectoryScan(const QString& path, FileNamePatterns patterns, qsizetype firstRows = 0);
-    // Opens `path` to list its subdirectories (links to directories too).
+    // Lists `path`'s subdirectories (links to directories too).
     struct Subdirectories {};
     DirectoryScan(const QString& path, Subdirectories, qsizetype firstRows = 0);
     ~DirectoryScan();
@@ -30,7 +32,7 @@ public:
 
     // Reads up to `entries` more directory entries; true once all are read.
     bool read(int entries);
-    [[nodiscard]] bool done() const { return m_dir == nullptr; }
+    [[nodiscard]] bool done() const { return m_opened && m_dir == nullptr; }
     // The matching names found so far, to be sorted.
     [[nodiscard]] FileNameSort takeNames() { return std::exchange(m_names, FileNameSort()); }
 
@@ -44,6 +46,10 @@ private:
     DirectoryScan(const QString& path, std::optional<FileNamePatterns> patterns,
                   qsizetype firstRows);
 
+    void open();
+
+    QByteArray m_path;
+    bool m_opened = false;
     DIR* m_dir = nullptr;
     // The files' patterns; none: the scan lists subdirectories.
     std::optional<FileNamePatterns> m_patterns;

@@ -30,59 +30,91 @@ DirectoryWatch::DirectoryWatch(QObject* parent) : QObject(parent)
 {
     m_quiet.setSingleShot(true);
     connect(&m_quiet, &QTimer::timeout, this, &DirectoryWatch::changed);
-    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_fd < 0)
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
         return; // the user's limit of watches is reached: the lists are read on demand only
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    m_fd = std::shared_ptr<const int>(new int(fd), [](const int* descriptor) {
+        ::close(*descriptor);
+        delete descriptor;
+    });
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &DirectoryWatch::readEvents);
 }
 
 DirectoryWatch::~DirectoryWatch()
 {
-    if (m_fd >= 0) {
-        delete m_notifier;
-        ::close(m_fd);
-    }
+    delete m_notifier;
 }
 
 void DirectoryWatch::watch(const QString& path)
 {
-    stop();
-    if (m_fd < 0 || path.isEmpty())
+    adopt(adder(path)());
+}
+
+DirectoryWatch::Adder DirectoryWatch::adder(const QString& path) const
+{
+    const QByteArray directory =
+        path.isEmpty() ? QByteArray() : FileNames::toBytes(QDir::cleanPath(path));
+    return [fd = m_fd, directory] {
+        Added added;
+        if (!fd || directory.isEmpty())
+            return added;
+        // Watched before the caller reads it, so that no change falls between.
+        // Masks are only ever added to: an adder whose watches are dropped
+        // later must not narrow a shared directory's watch meanwhile.
+        added.directory = ::inotify_add_watch(*fd, directory.constData(),
+                                              EntryEvents | SelfEvents | IN_ONLYDIR | IN_MASK_ADD);
+        if (added.directory < 0)
+            return added;
+        qsizetype end = directory.size(); // where the name below an ancestor ends
+        for (qsizetype slash = directory.lastIndexOf('/'); slash >= 0 && end > slash + 1;) {
+            const QByteArray above = slash == 0 ? QByteArray("/") : directory.left(slash);
+            const QByteArray below = directory.mid(slash + 1, end - slash - 1);
+            const int ancestor = ::inotify_add_watch(
+                *fd, above.constData(), IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR | IN_MASK_ADD);
+            // An ancestor that cannot be watched (not readable) is left out.
+            if (ancestor >= 0 && ancestor != added.directory)
+                added.ancestors.insert(ancestor, below);
+            if (slash == 0)
+                break;
+            end = slash;
+            slash = directory.lastIndexOf('/', slash - 1);
+        }
+        return added;
+    };
+}
+
+void DirectoryWatch::adopt(Added added)
+{
+    m_quiet.stop();
+    // Those of the old that the new ones share (a common ancestor) stay.
+    const Added old = std::exchange(m_watched, std::move(added));
+    drop(old);
+}
+
+void DirectoryWatch::drop(const Added& added)
+{
+    if (!m_fd)
         return;
-    const QByteArray directory = FileNames::toBytes(QDir::cleanPath(path));
-    // Watched before the caller reads it, so that no change falls between.
-    m_directory =
-        ::inotify_add_watch(m_fd, directory.constData(), EntryEvents | SelfEvents | IN_ONLYDIR);
-    if (m_directory < 0)
-        return;
-    qsizetype end = directory.size(); // where the name below an ancestor ends
-    for (qsizetype slash = directory.lastIndexOf('/'); slash >= 0 && end > slash + 1;) {
-        const QByteArray above = slash == 0 ? QByteArray("/") : directory.left(slash);
-        const QByteArray below = directory.mid(slash + 1, end - slash - 1);
-        const int ancestor =
-            ::inotify_add_watch(m_fd, above.constData(), IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR);
-        // An ancestor that cannot be watched (not readable) is left out.
-        if (ancestor >= 0 && ancestor != m_directory)
-            m_ancestors.insert(ancestor, below);
-        if (slash == 0)
-            break;
-        end = slash;
-        slash = directory.lastIndexOf('/', slash - 1);
-    }
+    // The kernel gives one number per watched inode: one also in use for
+    // the directory watched now stays.
+    const auto kept = [&](int wd) {
+        return wd == m_watched.directory || m_watched.ancestors.contains(wd);
+    };
+    if (added.directory >= 0 && !kept(added.directory))
+        ::inotify_rm_watch(*m_fd, added.directory);
+    for (auto it = added.ancestors.cbegin(); it != added.ancestors.cend(); ++it)
+        if (!kept(it.key()))
+            ::inotify_rm_watch(*m_fd, it.key());
 }
 
 void DirectoryWatch::stop()
 {
     m_quiet.stop();
-    if (m_fd < 0)
+    if (!m_fd)
         return;
-    if (m_directory >= 0)
-        ::inotify_rm_watch(m_fd, m_directory);
-    for (auto it = m_ancestors.cbegin(); it != m_ancestors.cend(); ++it)
-        ::inotify_rm_watch(m_fd, it.key());
-    m_directory = -1;
-    m_ancestors.clear();
+    Added watched = std::exchange(m_watched, Added());
+    drop(watched);
 }
 
 void DirectoryWatch::readEvents()
@@ -90,7 +122,7 @@ void DirectoryWatch::readEvents()
     alignas(inotify_event) char buffer[8192];
     bool changes = false;
     for (;;) {
-        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+        const ssize_t length = ::read(*m_fd, buffer, sizeof buffer);
         if (length <= 0)
             break; // EAGAIN: all read
         for (const char* at = buffer; at < buffer + length;) {
@@ -103,10 +135,11 @@ void DirectoryWatch::readEvents()
                 continue;
             }
             bool broken = false;
-            if (event.wd == m_directory && m_directory >= 0) {
+            if (event.wd == m_watched.directory && m_watched.directory >= 0) {
                 broken = (event.mask & EndEvents) != 0;
                 changes = changes || (event.mask & EntryEvents) != 0;
-            } else if (const auto it = m_ancestors.constFind(event.wd); it != m_ancestors.cend()) {
+            } else if (const auto it = m_watched.ancestors.constFind(event.wd);
+                       it != m_watched.ancestors.cend()) {
                 // The name is padded with NULs to the event's length.
                 broken = event.len > 0 && (event.mask & (IN_DELETE | IN_MOVED_FROM)) &&
                          std::strcmp(name, it->constData()) == 0;

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class QSocketNotifier;
 
 // Tells when the entries of one directory change, and when the directory
@@ -27,6 +30,23 @@ public:
     // before; an empty path watches nothing.
     void watch(const QString& path);
 
+    // The watches of one directory and the directories above it, added
+    // where the system may wait (a directory on a mount that does not
+    // answer): made by an Adder on any thread, then adopted or dropped here.
+    struct Added {
+        int directory = -1;
+        // The directories above, each with the name of the next one down.
+        QHash<int, QByteArray> ancestors;
+    };
+    // Adds the watches of `path` when called, on any thread; they are told
+    // only once adopted.
+    using Adder = std::function<Added()>;
+    [[nodiscard]] Adder adder(const QString& path) const;
+    // Watches what `added` holds instead of what it watched before. Only
+    // the latest adder's watches may be adopted: those of earlier ones
+    // stay, unheard, for as long as this watch.
+    void adopt(Added added);
+
 signals:
     // Entries were created, removed or renamed.
     void changed();
@@ -36,16 +56,19 @@ signals:
     void gone();
 
 private:
+    // Removes the watches of `added` that are not watched now.
+    void drop(const Added& added);
     void readEvents();
     void stop();
     void noteChange();
 
-    int m_fd = -1;
+    // Shared with the adders under way, so that a number they add watches
+    // to is never another file's.
+    std::shared_ptr<const int> m_fd;
     QSocketNotifier* m_notifier = nullptr;
-    int m_directory = -1;
-    // The directories above the watched one, each with the name of the
-    // next one down the path: renaming one of those breaks the path.
-    QHash<int, QByteArray> m_ancestors;
+    // The watched directory and those above it: renaming one of those
+    // breaks the path.
+    Added m_watched;
     QTimer m_quiet;
     QElapsedTimer m_firstChange;
 };

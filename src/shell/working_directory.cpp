@@ -2,12 +2,14 @@
 #include "shell/working_directory.h"
 
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "platform/logging.h"
 #include "platform/process_directory.h"
 #include "platform/volumes.h"
 #include "shell/persisted_values.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -18,88 +20,172 @@ QString withTrailingSeparator(const QString& directory)
     return directory.endsWith(QDir::separator()) ? directory : directory + QDir::separator();
 }
 
-WorkingDirectory::WorkingDirectory(SettingsStore& store, const Volumes& volumes, QObject* parent)
-    : QObject(parent), m_store(store), m_volumes(volumes), m_recent(store)
+namespace {
+
+// What a job asks a lane: a directory's readers ask with their own address.
+enum Kind : quintptr { Choose = 1, Enter };
+
+// Whether `absolute` can be chosen: the file system is asked through the
+// path's bytes, so a directory whose name is not UTF-8 is chosen like any
+// other. `given` is the name as the user gave it, for the failure's text.
+std::optional<Failure> checkChoosable(const QByteArray& absolute, const QString& given)
 {
+    const auto failure = [&](int number, const char* what) {
+        return Failure{number, QLatin1String(what) + FileNames::shown(given)};
+    };
+    struct stat info {};
+    if (given.isEmpty() || ::stat(absolute.constData(), &info) != 0)
+        return failure(Failure::PathNotFound, "Path not found: ");
+    if (!S_ISDIR(info.st_mode))
+        return Failure::fromErrno(ENOTDIR);
+    if (::access(absolute.constData(), R_OK | X_OK) != 0)
+        return failure(Failure::PermissionDenied, "Permission denied: ");
+    return std::nullopt;
 }
 
-std::optional<Failure> WorkingDirectory::choose(const QString& directory)
+// Makes `path` the process's current drive and directory, as a launch does.
+std::optional<Failure> enterDirectory(const QString& volume, const QString& path)
 {
-    // The file system is asked through the path's bytes: a directory whose
-    // name is not UTF-8 is chosen like any other.
+    try {
+        changeDrive(volume);
+        changeDirectory(path);
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+WorkingDirectory::WorkingDirectory(SettingsStore& store, const Volumes& volumes,
+                                   FileSystemWorker& fileSystem, QObject* parent)
+    : QObject(parent), m_store(store), m_volumes(volumes), m_fileSystem(fileSystem), m_recent(store)
+{
+    m_answerDue.setSingleShot(true);
+    m_answerDue.setInterval(NotAnsweringMs);
+    connect(&m_answerDue, &QTimer::timeout, this, [this] {
+        m_toldNotAnswering = true;
+        qCDebug(lcPanel) << m_asked << "is not answering";
+        emit notAnswering(m_asked);
+    });
+}
+
+void WorkingDirectory::awaiting(const QString& lane)
+{
+    if (std::exchange(m_toldNotAnswering, false))
+        emit notAnswering(QString());
+    m_asked = lane;
+    m_answerDue.start();
+}
+
+void WorkingDirectory::answeredFrom(const QString& lane)
+{
+    if (lane != m_asked)
+        return;
+    m_asked.clear();
+    m_answerDue.stop();
+    if (std::exchange(m_toldNotAnswering, false))
+        emit notAnswering(QString());
+}
+
+void WorkingDirectory::ask(const QString& lane, quintptr kind,
+                           std::function<std::optional<Failure>()> work, Answer answer)
+{
+    awaiting(lane);
+    m_fileSystem.ask(lane, kind,
+                     [work = std::move(work), answer = std::move(answer), lane,
+                      self = QPointer(this)](const FileSystemWorker::Post&) {
+                         std::optional<Failure> failure = work();
+                         return [failure = std::move(failure), answer, lane, self] {
+                             if (!self)
+                                 return;
+                             self->answeredFrom(lane);
+                             answer(failure);
+                         };
+                     });
+}
+
+void WorkingDirectory::choose(const QString& directory, Answer answer)
+{
     QString absolute = QDir::fromNativeSeparators(directory);
     if (!absolute.isEmpty() && !FileNames::isAbsolute(absolute))
         absolute = QDir::currentPath() + QLatin1Char('/') + absolute;
     absolute = QDir::cleanPath(absolute);
-    const QByteArray bytes = FileNames::toBytes(absolute);
-    const auto failure = [&](int number, const char* what) {
-        return Failure{number, QLatin1String(what) + FileNames::shown(directory)};
-    };
-    struct stat info {};
-    if (directory.isEmpty() || ::stat(bytes.constData(), &info) != 0)
-        return failure(Failure::PathNotFound, "Path not found: ");
-    if (!S_ISDIR(info.st_mode))
-        return Failure::fromErrno(ENOTDIR);
-    if (::access(bytes.constData(), R_OK | X_OK) != 0)
-        return failure(Failure::PermissionDenied, "Permission denied: ");
-    m_chosen = QDir::toNativeSeparators(absolute);
-    m_lastChosenOn.insert(m_volumes.volumeOf(m_chosen), m_chosen);
-    emit changed();
-    return std::nullopt;
+    const quint64 choice = ++m_choices;
+    ask(
+        absolute, Choose,
+        [bytes = FileNames::toBytes(absolute), directory] {
+            return checkChoosable(bytes, directory);
+        },
+        [this, choice, absolute,
+         answer = std::move(answer)](const std::optional<Failure>& failure) {
+            if (!latest(choice))
+                return;
+            if (!failure) {
+                m_chosen = QDir::toNativeSeparators(absolute);
+                m_lastChosenOn.insert(m_volumes.volumeOf(m_chosen), m_chosen);
+                emit changed();
+            }
+            if (answer)
+                answer(failure);
+        });
 }
 
-std::optional<Failure> WorkingDirectory::chooseVolume(const QString& root)
+void WorkingDirectory::chooseVolume(const QString& root, Answer answer)
 {
     // The remembered directory may be gone: then the volume's root.
     const QString remembered = m_lastChosenOn.value(root, root);
-    std::optional<Failure> failure = choose(remembered);
-    if (failure && remembered != root) {
-        qCDebug(lcPanel) << "cannot open" << remembered << "-" << failure->description;
-        failure = choose(root);
-    }
-    if (failure)
-        qCDebug(lcPanel) << "cannot open" << root << "-" << failure->description;
-    return failure;
+    choose(remembered, [this, root, remembered,
+                        answer = std::move(answer)](const std::optional<Failure>& failure) {
+        if (failure && remembered != root) {
+            qCDebug(lcPanel) << "cannot open" << remembered << "-" << failure->description;
+            choose(root, [root, answer](const std::optional<Failure>& failure) {
+                if (failure)
+                    qCDebug(lcPanel) << "cannot open" << root << "-" << failure->description;
+                if (answer)
+                    answer(failure);
+            });
+            return;
+        }
+        if (failure)
+            qCDebug(lcPanel) << "cannot open" << root << "-" << failure->description;
+        if (answer)
+            answer(failure);
+    });
 }
 
-QList<Failure> WorkingDirectory::restore()
+void WorkingDirectory::restore(const std::function<void(const Failure&)>& report)
 {
     QString saved;
     try {
         saved = Persisted::read(m_store, Persisted::WorkingDir);
     } catch (const Failure& failure) {
-        return {failure};
+        report(failure);
+        return;
     }
     m_path = saved.isEmpty() ? m_chosen : saved;
-    QList<Failure> failures;
     if (saved.isEmpty())
-        return failures;
+        return;
+    // A volume that is not mounted is said first; the directory is still
+    // asked for, as the drive selector would try it.
     const QString volume = m_volumes.volumeOf(saved);
-    const auto step = [&](auto&& body) {
-        try {
-            body();
-        } catch (const Failure& failure) {
-            failures << failure;
-        }
-    };
-    // The saved directory's volume first, as the drive selector would
-    // choose it: a volume that cannot be read is given up quietly.
-    step([&] {
-        if (volume.isEmpty())
-            throw Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")};
-        if (volume != m_volumes.volumeOf(m_chosen))
-            std::ignore = chooseVolume(volume);
+    if (volume.isEmpty())
+        report(Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")});
+    // Each step on its own, as at every start: one that fails leaves the
+    // next to run.
+    choose(saved, [this, report, volume, saved](const std::optional<Failure>& failure) {
+        if (failure)
+            report(*failure);
+        ask(
+            saved, Enter, [volume, saved] { return enterDirectory(volume, saved); },
+            [report](const std::optional<Failure>& failure) {
+                if (failure)
+                    report(*failure);
+            });
     });
-    step([&] {
-        if (std::optional<Failure> failure = choose(saved))
-            throw *std::move(failure);
-    });
-    step([&] { changeDrive(volume); });
-    step([&] { changeDirectory(saved); });
-    return failures;
 }
 
-void WorkingDirectory::enter()
+void WorkingDirectory::enter(Answer entered)
 {
     // Saved on every attempt, before anything can fail on the entry. A store
     // found unusable at start was reported then and takes no writes: the
@@ -109,8 +195,13 @@ void WorkingDirectory::enter()
         remember();
     }
     m_path = withTrailingSeparator(m_chosen);
-    changeDrive(m_volumes.volumeOf(m_path));
-    changeDirectory(m_path);
+    const QString lane = QDir::fromNativeSeparators(m_chosen);
+    ask(
+        lane, Enter,
+        [volume = m_volumes.volumeOf(m_path), path = m_path] {
+            return enterDirectory(volume, path);
+        },
+        std::move(entered));
 }
 
 void WorkingDirectory::save()

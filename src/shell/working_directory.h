@@ -8,9 +8,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 
+class FileSystemWorker;
 class SettingsStore;
 class Volumes;
 
@@ -23,10 +26,25 @@ class Volumes;
 // the saved "WorkingDir", and the recent working directories: each
 // directory saved as "WorkingDir" (by a launch or at the exit) becomes the
 // newest of them. Paths are in FileNames' form.
+//
+// The file system is asked on the worker's lanes, never on the calling
+// (GUI) thread: a directory on a mount that stopped answering leaves the
+// window answering. What is asked is answered through a callback, on the
+// spot when the directory answers within the worker's pace.
 class WorkingDirectory : public QObject {
     Q_OBJECT
 public:
-    WorkingDirectory(SettingsStore& store, const Volumes& volumes, QObject* parent = nullptr);
+    // Whether a directory could be chosen or entered: nothing when it was,
+    // otherwise why not.
+    using Answer = std::function<void(const std::optional<Failure>& failure)>;
+    // A directory asked for that has not answered for this long is said to
+    // be not answering.
+    static constexpr int NotAnsweringMs = 2000;
+
+    WorkingDirectory(SettingsStore& store, const Volumes& volumes, FileSystemWorker& fileSystem,
+                     QObject* parent = nullptr);
+
+    [[nodiscard]] FileSystemWorker& fileSystem() const { return m_fileSystem; }
 
     // The program-wide path: from start-up the saved one, and from each
     // launch attempt on the chosen directory ending in one separator.
@@ -35,27 +53,32 @@ public:
     // trailing separator but at "/". Empty until one is chosen.
     [[nodiscard]] QString chosen() const { return m_chosen; }
     // Chooses `directory` (a relative one starts at the process's current
-    // directory) and raises changed(), even when it was chosen already, so
-    // that what shows it reads it anew. When it is not a directory that can
-    // be read (it may have gone), says why and nothing changes.
-    std::optional<Failure> choose(const QString& directory);
+    // directory) once the file system says it can be read, and raises
+    // changed(), even when it was chosen already, so that what shows it
+    // reads it anew; then answers. When it is not a directory that can be
+    // read (it may have gone), answers why and nothing changes. A choice
+    // made before the answer came takes its place: the earlier one is
+    // never answered, and changes nothing.
+    void choose(const QString& directory, Answer answer = {});
     // Chooses the directory last chosen on the volume at `root`, or the
     // root when that one cannot be read (Linux has no current directory per
-    // drive; the last one chosen there stands in for it). Says why when
+    // drive; the last one chosen there stands in for it). Answers why when
     // neither can be read, and nothing changes.
-    std::optional<Failure> chooseVolume(const QString& root);
+    void chooseVolume(const QString& root, Answer answer = {});
+    // The directory asked for that has not answered yet; empty when none.
+    [[nodiscard]] QString asked() const { return m_asked; }
 
     // Start-up: the path becomes the saved directory, or the chosen one when
-    // none was saved. A saved directory is then chosen on its volume and made
-    // the process's current drive and directory, as enter() does, each step
-    // on its own: one that fails leaves the next to run. Returns the failures
-    // in order; the store's alone when it cannot be read now.
-    [[nodiscard]] QList<Failure> restore();
+    // none was saved. A saved directory is then chosen and made the
+    // process's current drive and directory, as enter() does. `report` is
+    // told each failure, in order: the store's alone when it cannot be read
+    // now, those of the directory as it answers.
+    void restore(const std::function<void(const Failure&)>& report);
     // A launch attempt: saves the chosen directory (unless the store was
     // found unusable at start), makes it the path and then the process's
-    // current drive and directory. Throws Failure at the first step that
-    // fails; the steps before it stay done.
-    void enter();
+    // current drive and directory, and answers. A store that fails throws
+    // Failure at once, and nothing else is done.
+    void enter(Answer entered);
     // The exit: saves the chosen directory. Throws Failure.
     void save();
     // The recent working directories, newest first. Throws Failure when the
@@ -65,13 +88,35 @@ public:
 signals:
     // Another directory was chosen, or the same one again.
     void changed();
+    // `directory`, asked for, has not answered for NotAnsweringMs; empty:
+    // the directory that did not answer has answered, or is no longer
+    // asked for.
+    void notAnswering(const QString& directory);
 
 private:
     // The directory just saved becomes the newest recent one.
     void remember();
+    // `lane` is asked something: said to be not answering if it has not
+    // answered in time.
+    void awaiting(const QString& lane);
+    // `lane` has answered what it was asked.
+    void answeredFrom(const QString& lane);
+    // Asks `lane` for `work`'s answer (run on the worker), then `answer`
+    // takes it on this thread while this object lives.
+    void ask(const QString& lane, quintptr kind, std::function<std::optional<Failure>()> work,
+             Answer answer);
+    // Whether the choice numbered `choice` is still the latest one.
+    [[nodiscard]] bool latest(quint64 choice) const { return choice == m_choices; }
 
     SettingsStore& m_store;
     const Volumes& m_volumes;
+    FileSystemWorker& m_fileSystem;
+    // The directory asked last and not answered yet.
+    QString m_asked;
+    // Choices made: the answer to one that is not the latest is dropped.
+    quint64 m_choices = 0;
+    QTimer m_answerDue;
+    bool m_toldNotAnswering = false;
     RecentDirectories m_recent;
     QString m_path;
     QString m_chosen;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/desktop_help_viewer.h"
+#include "platform/file_system_worker.h"
 #include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "platform/qt_common_dialog.h"
@@ -30,6 +31,9 @@ struct DesktopServices {
     }
 
     const ProgramInfo program = ProgramInfo::current();
+    // Every question to the file system about a directory the user can
+    // reach: none is asked on the GUI thread.
+    FileSystemWorker fileSystem;
     SettingsStore store;
     QtMessageBoxes messages;
     MountedVolumes volumes;

@@ -20,8 +20,8 @@
 Form1::Form1(const Services& services, Session& session, QWidget* parent)
     : QMainWindow(parent), m_services(services), m_session(session),
       m_frame(*this, session.geometry()), m_ui(this, services.volumes, session.workingDirectory()),
-      m_panel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, services.volumes,
-              session.workingDirectory()),
+      m_panel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, *m_ui.notAnswering, services.volumes,
+              session.workingDirectory(), session.language()),
       m_catalogue(services.store, services.fileIcons, services.program),
       m_applicationList(*m_ui.LVApplications, m_catalogue),
       m_launcher(
@@ -43,8 +43,10 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
     m_ui.File1->setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
     // The lists start where the process starts, as a fresh directory list
     // does, or at the root when that directory has gone.
-    if (m_ui.DirList->open(QDir::currentPath()).has_value())
-        m_ui.DirList->setPath(QDir::rootPath());
+    m_ui.DirList->open(QDir::currentPath(), [this](const std::optional<Failure>& failure) {
+        if (failure)
+            m_ui.DirList->open(QDir::rootPath());
+    });
 
     connect(&m_applicationList, &ApplicationList::activated, &m_launcher, &Launcher::LanceApplic);
     connect(&m_applicationList, &ApplicationList::filesDroppedOn, &m_launcher,
@@ -94,14 +96,15 @@ void Form1::Form_Load()
     m_frame.apply();
 }
 
-std::optional<Failure> Form1::chooseDirectory(const QString& directory)
+void Form1::chooseDirectory(const QString& directory, WorkingDirectory::Answer answer)
 {
-    return m_ui.DirList->open(directory);
+    m_ui.DirList->open(directory, std::move(answer));
 }
 
 void Form1::InitShell()
 {
     m_ui.captions.apply(m_session.language());
+    m_panel.languageChanged();
     // The file dialog and the in-place editor's menu are Qt's: they speak
     // the chosen language through Qt's own catalogue.
     m_qtTexts.follow(m_session.language());

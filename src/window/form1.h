@@ -20,6 +20,7 @@
 #include "launch/launcher.h"
 #include "launch/panel_commands.h"
 #include "launch/working_directory_panel.h"
+#include "shell/working_directory.h"
 #include "window/form1_ui.h"
 #include "window/help_commands.h"
 #include "window/splitter_handlers.h"
@@ -67,8 +68,8 @@ public:
 
     // Opens the panel on `directory` (FileNames' form) as if the user had
     // chosen it there; given after start-up, it wins over the saved one. A
-    // directory that cannot be opened changes nothing and says why.
-    [[nodiscard]] std::optional<Failure> chooseDirectory(const QString& directory);
+    // directory that cannot be opened changes nothing and answers why.
+    void chooseDirectory(const QString& directory, WorkingDirectory::Answer answer);
     // Saves what the session keeps and ends the program, once.
     void MnuFileExit_Click();
 

@@ -48,7 +48,8 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
     DrvList = named(new DriveList(volumes, client), "DrvList", "Drives");
     DirList = named(new DirectoryList(workingDirectory, client), "DirList", "Directories");
     DirList->setIconSize(QSize(16, 16));
-    File1 = named(new FileList(client), "File1", "Data files");
+    notAnswering = named(new QLabel(DirList), "notAnswering");
+    File1 = named(new FileList(workingDirectory.fileSystem(), client), "File1", "Data files");
     Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");
     Label2->setFont(fonts.font(QStringLiteral("Arial"), 9.75, true));
     LVApplications = named(new QListView(client), "LVApplications", "Applications");

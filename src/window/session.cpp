@@ -7,8 +7,10 @@
 #include "shell/settings_store.h"
 #include "shell/stored_number.h"
 
-Session::Session(SettingsStore& store, const Volumes& volumes, MessageBoxes& messages)
-    : m_store(store), m_messages(messages), m_workingDirectory(store, volumes), m_geometry(store)
+Session::Session(SettingsStore& store, const Volumes& volumes, FileSystemWorker& fileSystem,
+                 MessageBoxes& messages)
+    : m_store(store), m_messages(messages), m_workingDirectory(store, volumes, fileSystem),
+      m_geometry(store)
 {
 }
 
@@ -16,8 +18,7 @@ void Session::restore()
 {
     using namespace Persisted;
     attempt([this] { m_language.setBase(toInteger16(read(m_store, LanguageCode))); });
-    for (const Failure& failure : m_workingDirectory.restore())
-        report(failure);
+    m_workingDirectory.restore([this](const Failure& failure) { report(failure); });
     for (const Failure& failure : m_geometry.restore())
         report(failure);
     const QString storeError = m_store.openError();

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class FileSystemWorker;
 class MessageBoxes;
 class SettingsStore;
 class Volumes;
@@ -19,7 +20,8 @@ class Volumes;
 // saves them at the exit under one policy.
 class Session {
 public:
-    Session(SettingsStore& store, const Volumes& volumes, MessageBoxes& messages);
+    Session(SettingsStore& store, const Volumes& volumes, FileSystemWorker& fileSystem,
+            MessageBoxes& messages);
 
     [[nodiscard]] const Language& language() const { return m_language; }
     [[nodiscard]] WorkingDirectory& workingDirectory() { return m_workingDirectory; }

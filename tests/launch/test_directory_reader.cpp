@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "answer_of.h"
 #include "fixed_volumes.h"
 #include "launch/directory_model.h"
 #include "launch/directory_reader.h"
 #include "launch/file_name_model.h"
 #include "platform/directory_scan.h"
+#include "platform/file_system_worker.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
 #include "test_environment.h"
@@ -41,9 +43,10 @@ QStringList edited(QStringList from, const NameEdits& edits, const QStringList& 
 }
 
 // A reader of the data files of a directory, at a given pace.
-DirectoryReader dataFiles(DirectoryReader::Pace pace)
+DirectoryReader dataFiles(FileSystemWorker& fileSystem, DirectoryReader::Pace pace)
 {
     return DirectoryReader(
+        fileSystem,
         [](const QString& path, qsizetype firstRows) {
             return std::make_unique<DirectoryScan>(path, FileNamePatterns(QStringLiteral("*.deg")),
                                                    firstRows);
@@ -139,7 +142,8 @@ void TestDirectoryReader::readOnTheSpotOrOnTheWorker()
     TestEnvironment env;
     const QString dir = env.makeDirectory(QStringLiteral("data"));
     env.writeFile(QStringLiteral("data/b.deg"));
-    DirectoryReader reader = dataFiles(onTheSpot ? OnTheSpot : OnTheWorker);
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    DirectoryReader reader = dataFiles(fileSystem, onTheSpot ? OnTheSpot : OnTheWorker);
     QSignalSpy listed(&reader, &DirectoryReader::listed);
     // Whether the read was on the spot, and what it brought.
     const auto read = [&](DirectoryReader::Read kind) {
@@ -179,7 +183,8 @@ void TestDirectoryReader::onlyTheLatestReadIsShown()
     writeFiles(env, QStringLiteral("first"), 500);
     const QString second = env.makeDirectory(QStringLiteral("second"));
     env.writeFile(QStringLiteral("second/only.deg"));
-    DirectoryReader reader = dataFiles(OnTheWorker);
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    DirectoryReader reader = dataFiles(fileSystem, OnTheWorker);
     QSignalSpy listed(&reader, &DirectoryReader::listed);
     reader.setPath(first);
     QVERIFY(!reader.read(DirectoryReader::Read::Anew));
@@ -197,7 +202,8 @@ void TestDirectoryReader::aChangeDuringAReadMakesOneMoreRead()
     TestEnvironment env;
     const QString dir = env.makeDirectory(QStringLiteral("data"));
     writeFiles(env, QStringLiteral("data"), 3);
-    DirectoryReader reader = dataFiles(OnTheWorker);
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    DirectoryReader reader = dataFiles(fileSystem, OnTheWorker);
     QSignalSpy started(&reader, &DirectoryReader::readStarted);
     QSignalSpy listed(&reader, &DirectoryReader::listed);
     reader.setPath(dir);
@@ -220,7 +226,8 @@ void TestDirectoryReader::firstScreenfulThenTheRest()
     TestEnvironment env;
     const QString dir = env.makeDirectory(QStringLiteral("data"));
     writeFiles(env, QStringLiteral("data"), 5);
-    DirectoryReader reader = dataFiles({0, 2, 64});
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    DirectoryReader reader = dataFiles(fileSystem, {0, 2, 64});
     QSignalSpy listed(&reader, &DirectoryReader::listed);
     bool readingAtFirst = false;
     connect(&reader, &DirectoryReader::listed, this, [&](const Listing& listing) {
@@ -250,11 +257,12 @@ void TestDirectoryReader::directoryModelRowsAndListIndexes()
         env.makeDirectory(QStringLiteral("data/") + QLatin1String(sub));
     SettingsStore store(env.settingsPath());
     FixedVolumes volumes({QStringLiteral("/"), env.root()});
-    WorkingDirectory workingDirectory(store, volumes);
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    WorkingDirectory workingDirectory(store, volumes, fileSystem);
     DirectoryModel model(workingDirectory);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(&model, &DirectoryModel::changed);
-    QVERIFY(!model.open(data + QStringLiteral("/beta/..")));
+    QVERIFY(!answerOf([&](auto answer) { model.open(data + QStringLiteral("/beta/.."), answer); }));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model.path(), data);
     QCOMPARE(workingDirectory.chosen(), data);
@@ -279,7 +287,7 @@ void TestDirectoryReader::directoryModelRowsAndListIndexes()
     QCOMPARE(at(-1, DirectoryModel::DepthRole).toInt(), ancestors - 1);
     QCOMPARE(at(1, DirectoryModel::DepthRole).toInt(), ancestors);
     // What cannot be chosen changes nothing.
-    QVERIFY(model.open(data + QStringLiteral("/missing")));
+    QVERIFY(answerOf([&](auto answer) { model.open(data + QStringLiteral("/missing"), answer); }));
     QCOMPARE(model.path(), data);
     QCOMPARE(changed.count(), 1);
 }
@@ -293,10 +301,11 @@ void TestDirectoryReader::directoryModelFollowsItsDirectory()
     env.makeDirectory(QStringLiteral("data/deep/b"));
     SettingsStore store(env.settingsPath());
     FixedVolumes volumes({QStringLiteral("/"), env.root()});
-    WorkingDirectory workingDirectory(store, volumes);
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    WorkingDirectory workingDirectory(store, volumes, fileSystem);
     DirectoryModel model(workingDirectory);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QVERIFY(!model.open(data));
+    QVERIFY(!answerOf([&](auto answer) { model.open(data, answer); }));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy vanished(&model, &DirectoryModel::vanished);
     env.makeDirectory(QStringLiteral("data/deep/a"));
@@ -316,7 +325,8 @@ void TestDirectoryReader::fileNameModelRowsAgreeWithItsEdits()
     TestEnvironment env;
     const QString dir = env.makeDirectory(QStringLiteral("data"));
     writeFiles(env, QStringLiteral("data"), 10);
-    FileNameModel model;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileNameModel model(fileSystem);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setPattern(QStringLiteral("*.deg"));
     model.setPath(dir);

@@ -43,7 +43,7 @@ struct Desk {
 struct Run : Desk, MainWindowFixture {
     explicit Run(const TestEnvironment& env) : Desk(env), MainWindowFixture(env)
     {
-        window.ui().DirList->setPath(data);
+        window.ui().DirList->open(data);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the window did not come up");

@@ -2,6 +2,7 @@
 #include "panel_fixture.h"
 #include "platform/directory_scan.h"
 #include "platform/file_name_patterns.h"
+#include "platform/file_system_worker.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -37,7 +38,8 @@ struct LongAndShort {
     TestEnvironment env;
     QString dir = longDirectory(env, "long", 3000);
     QString small = env.makeDirectory("small");
-    FileList files;
+    FileSystemWorker fileSystem{FileSystemWorker::Forever};
+    FileList files{fileSystem};
 };
 
 // The name in the view's top row.
@@ -127,7 +129,7 @@ void TestFileList::linksListAsTheirTargets()
 void TestFileList::longDirectoryIsReadOffTheWindowThread()
 {
     LongAndShort lists("a.deg");
-    auto& [env, dir, small, files] = lists;
+    auto& [env, dir, small, fileSystem, files] = lists;
     files.setPattern("*.DEG");
     files.setPath(small);
     files.setCurrentRow(0);
@@ -147,7 +149,7 @@ void TestFileList::longDirectoryIsReadOffTheWindowThread()
 void TestFileList::theLatestPathWins()
 {
     LongAndShort lists("only.deg");
-    auto& [env, dir, small, files] = lists;
+    auto& [env, dir, small, fileSystem, files] = lists;
     files.setPattern("*.deg");
     QSignalSpy listed(&files, &FileList::listed);
     files.setPath(dir);
@@ -167,7 +169,8 @@ void TestFileList::refreshKeepsTheHighlightedFile()
     const QString dir = env.makeDirectory("data");
     env.writeFile("data/b.deg");
     env.writeFile("data/c.deg");
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     files.setPattern("*.deg");
     files.setPath(dir);
     files.setCurrentRow(1);
@@ -185,7 +188,8 @@ void TestFileList::goingAwayWhileReading()
 {
     TestEnvironment env;
     const QString dir = longDirectory(env, "long", 3000);
-    auto files = std::make_unique<FileList>();
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    auto files = std::make_unique<FileList>(fileSystem);
     files->setPattern("*.deg");
     files->setPath(dir);
     QVERIFY(files->isReading());
@@ -226,7 +230,8 @@ void TestFileList::followsItsDirectory()
     const QString dir = env.makeDirectory("data");
     for (const char* name : {"data/a.deg", "data/b.deg", "data/notes.txt", "elsewhere/x.eps"})
         env.writeFile(QLatin1String(name));
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     files.setPattern("*.deg;*.prn;*.eps");
     files.setPath(dir);
     files.setCurrentRow(1);
@@ -242,7 +247,8 @@ void TestFileList::aBurstIsReadOnce()
     TestEnvironment env;
     const QString dir = env.makeDirectory("data");
     env.writeFile("data/zz.deg");
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     files.setPattern("*.deg");
     files.setPath(dir);
     files.setCurrentRow(0);
@@ -261,7 +267,8 @@ void TestFileList::followsItsOwnDirectoryNotTheProcesss()
     const QString first = env.makeDirectory("first");
     const QString second = env.makeDirectory("second");
     QDir::setCurrent(first);
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     files.setPattern("*.deg");
     files.setPath(first);
     files.setPath(second);
@@ -274,7 +281,8 @@ void TestFileList::keepsItsPlaceWhenFilesCome()
 {
     TestEnvironment env;
     const QString dir = longDirectory(env, "long", 3000);
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     QVERIFY(shownComplete(files, dir));
     files.scrollTo(files.model()->index(1500, 0), QAbstractItemView::PositionAtTop);
     QTRY_COMPARE(topName(files), QStringLiteral("f01500.deg"));
@@ -289,7 +297,8 @@ void TestFileList::showsTheFirstScreenfulFirst()
 {
     TestEnvironment env;
     const QString dir = longDirectory(env, "long", 3000);
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     files.resize(300, 200);
     files.show();
     files.setPattern("*.deg");
@@ -329,7 +338,8 @@ void TestFileList::keepsItsPlaceWhenALongListChanges()
 {
     TestEnvironment env;
     const QString dir = longDirectory(env, "long", 3000);
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     QVERIFY(shownComplete(files, dir));
     // Each change of the rows must agree with the names the model gives.
     QAbstractItemModelTester tester(files.model(),
@@ -367,7 +377,8 @@ void TestFileList::keepsItsPlaceWhileLaidOutInBatches()
 {
     TestEnvironment env;
     const QString dir = longDirectory(env, "long", 3000);
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     files.setBatchSize(400);
     QVERIFY(shownComplete(files, dir));
     // Asked for before the rows are laid out, the scroll comes when they are.

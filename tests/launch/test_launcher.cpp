@@ -54,7 +54,7 @@ struct Fixture {
             applications.addItem(entry.Name);
         language.setBase(Language::English);
         files.setPattern("*.deg;*.prn;*.eps");
-        directories.setPath(data);
+        directories.open(data);
         useStarter(processes);
         applications.resize(400, 300);
         applications.show();
@@ -221,7 +221,7 @@ void TestLauncher::editorIsHandedTheFilesOwnBytes()
     const QByteArray directory = f.env.makeDirectoryBytes("data/d\xff\xfe");
     const QByteArray file = f.env.writeFileBytes("data/d\xff\xfe/a\xff\xfe"
                                                  "DEG.deg");
-    f.directories.setPath(FileNames::fromBytes(directory));
+    f.directories.open(FileNames::fromBytes(directory));
     QCOMPARE(f.files.count(), 1);
     f.files.setCurrentRow(0);
     f.useStarter(processes);
@@ -237,7 +237,7 @@ void TestLauncher::editorIsHandedTheFilesOwnBytes()
 void TestLauncher::rootDirectoryKeepsOneSeparator()
 {
     Fixture f;
-    f.directories.setPath("/");
+    f.directories.open("/");
     f.select(1);
     f.doubleClick(1);
     QCOMPARE(f.processes.starts.size(), 1);
@@ -321,7 +321,7 @@ void TestLauncher::vanishedDirectoryIsReported()
 {
     Fixture f;
     const QString gone = f.env.makeDirectory("gone");
-    f.directories.setPath(gone);
+    f.directories.open(gone);
     QVERIFY(QDir(gone).removeRecursively());
     f.select(1);
     f.doubleClick(1);
@@ -359,7 +359,7 @@ void TestLauncher::unusableStoreDoesNotStopLaunches()
     env.writeFile("config/durovoz/settings.sqlite", noise);
     MainWindowFixture run(env);
     QCOMPARE(run.messages.messages.size(), 1); // said once, at start
-    run.window.ui().DirList->setPath(data);
+    run.window.ui().DirList->open(data);
     run.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     QListView* list = run.window.ui().LVApplications;

@@ -256,7 +256,7 @@ void TestPanelCommands::namesThatAreNotUtf8KeepTheirBytes()
     const QByteArray directory = f.env.makeDirectoryBytes("my data/d\xff\xfe");
     const QByteArray file = f.env.writeFileBytes("my data/a\xff\xfe"
                                                  "DEG.deg");
-    f.directories.setPath(f.data);
+    f.directories.open(f.data);
     f.files.refresh();
     f.desktop.editor = Editor;
     f.desktop.manager = Files;
@@ -293,7 +293,7 @@ void TestPanelCommands::refreshAndNavigationInTheMainWindow()
     QCOMPARE(window.ui().LVApplications->model()->rowCount(), applications);
 
     // Navigating without launching keeps the saved and the current directory.
-    window.ui().DirList->setPath(other);
+    window.ui().DirList->open(other);
     QCOMPARE(files.path(), other);
     QCOMPARE(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir"), data);
     QCOMPARE(QDir::currentPath(), data);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "answer_of.h"
 #include "panel_fixture.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -56,7 +58,7 @@ void TestWorkingDirectoryPanel::directoryListShowsAncestorsThenSubdirectories()
     PanelFixture p(env);
     DirectoryList& list = p.directories;
     QSignalSpy changed(&list, &DirectoryList::changed);
-    list.setPath(data + "/");
+    list.open(data + "/");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(list.path(), data);
     const QStringList all = texts(list);
@@ -85,7 +87,7 @@ void TestWorkingDirectoryPanel::openingByDoubleClickOrEnter()
     DirectoryList& list = p.directories;
     list.resize(300, 400);
     list.show();
-    list.setPath(data);
+    list.open(data);
     QSignalSpy changed(&list, &DirectoryList::changed);
     const int subRow = list.count() - 1;
     const QRect rect = rowRect(list, subRow);
@@ -106,10 +108,10 @@ void TestWorkingDirectoryPanel::badPathFailsAndKeepsTheList()
     const QString file = env.writeFile("data/plain.txt");
     PanelFixture p(env);
     DirectoryList& list = p.directories;
-    list.setPath(data);
+    list.open(data);
     const QStringList before = texts(list);
     for (const QString& bad : {env.root() + "/missing", file, QString()}) {
-        QVERIFY_THROWS_EXCEPTION(Failure, list.setPath(bad));
+        QVERIFY(answerOf([&](auto answer) { list.open(bad, answer); }));
         QCOMPARE(list.path(), data);
         QCOMPARE(texts(list), before);
     }
@@ -121,8 +123,9 @@ void TestWorkingDirectoryPanel::vanishedDirectoriesOpenWhatIsLeft()
     const QString data = env.makeDirectory("data");
     env.makeDirectory("data/sub");
     PanelFixture p(env);
-    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
-    directories.setPath(data);
+    auto& [volumes, store, fileSystem, workingDirectory, drives, directories, files, notAnswering,
+           language, panel] = p;
+    directories.open(data);
     // Enter on a subdirectory that has gone: the list reads its own directory again.
     QVERIFY(QDir(data + "/sub").removeRecursively());
     directories.setCurrentRow(directories.count() - 1);
@@ -145,7 +148,8 @@ void TestWorkingDirectoryPanel::fileListMatchesPatternsWithoutCase()
          {"SAMPLE.DEG", "plot.eps", "b.Prn", "notes.txt", ".hidden.deg", "deg", "x.degree"})
         env.writeFile(QStringLiteral("data/") + QLatin1String(name));
     env.makeDirectory("data/folder.deg");
-    FileList files;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    FileList files(fileSystem);
     files.setPattern("*.deg;*.prn;*.eps");
     files.setPath(data);
     QCOMPARE(texts(files), (QStringList{"b.Prn", "plot.eps", "SAMPLE.DEG"}));
@@ -165,9 +169,10 @@ void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
     env.writeFile("data/one.deg");
     const QString other = env.makeDirectory("other");
     PanelFixture p(env);
-    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
+    auto& [volumes, store, fileSystem, workingDirectory, drives, directories, files, notAnswering,
+           language, panel] = p;
     files.setPattern("*.deg");
-    directories.setPath(data);
+    directories.open(data);
     QCOMPARE(files.path(), data);
     QCOMPARE(texts(files), QStringList{"one.deg"});
     QCOMPARE(drives.drive(), env.root()); // the selector follows the volume
@@ -182,7 +187,7 @@ void TestWorkingDirectoryPanel::panelFollowsTheDirectoryList()
     env.writeFile("data/two.deg");
     QTest::keyClick(&directories, Qt::Key_A);
     QCOMPARE(files.count(), 2);
-    directories.setPath(other);
+    directories.open(other);
     QCOMPARE(files.count(), 0);
     QCOMPARE(workingDirectory.chosen(), other);
 }
@@ -193,8 +198,9 @@ void TestWorkingDirectoryPanel::unreadableDriveReturnsSilently()
     const QString data = env.makeDirectory("data");
     const QString gone = env.root() + "/unmounted";
     PanelFixture p(env, {gone});
-    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
-    directories.setPath(data);
+    auto& [volumes, store, fileSystem, workingDirectory, drives, directories, files, notAnswering,
+           language, panel] = p;
+    directories.open(data);
     drives.setCurrentIndex(drives.findText(gone)); // as the user would pick it
     QCOMPARE(drives.drive(), env.root());
     QCOMPARE(directories.path(), data);
@@ -209,11 +215,12 @@ void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
     const QByteArray file = env.writeFileBytes("data/d\xff\xfe/a\xff\xfe"
                                                "DEG.deg");
     PanelFixture p(env);
-    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
+    auto& [volumes, store, fileSystem, workingDirectory, drives, directories, files, notAnswering,
+           language, panel] = p;
     files.setPattern("*.deg");
     directories.resize(300, 400);
     directories.show();
-    directories.setPath(data);
+    directories.open(data);
     // Listed, with replacement characters for the bytes that are not UTF-8.
     const QString shownName = "d" + QString(2, QChar::ReplacementCharacter);
     QCOMPARE(texts(directories).count(shownName), 1);
@@ -232,7 +239,7 @@ void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
              "a" + QString(2, QChar::ReplacementCharacter) + "DEG.deg");
     // Entering it makes it the process's directory, and the store keeps its
     // bytes for the next start.
-    workingDirectory.enter();
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.enter(answer); }));
     char current[PATH_MAX] = {};
     QCOMPARE(QByteArray(::getcwd(current, sizeof current)), directory);
     QCOMPARE(FileNames::toBytes(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir")), directory);
@@ -267,7 +274,7 @@ void TestWorkingDirectoryPanel::directoryListFollowsItsSubdirectories()
     env.writeFile("data/file.deg");
     PanelFixture p(env);
     DirectoryList& list = p.directories;
-    list.setPath(data);
+    list.open(data);
     list.setCurrentRow(list.count() - 2);
     QCOMPARE(list.entry(list.listIndex()), data + "/beta");
     QSignalSpy changed(&list, &DirectoryList::changed);
@@ -310,9 +317,10 @@ void TestWorkingDirectoryPanel::vanishedDirectoryOpensTheNearestLeft()
     env.writeFile("data/deep/next.deg");
     env.writeFile("data/top.deg");
     PanelFixture p(env);
-    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
+    auto& [volumes, store, fileSystem, workingDirectory, drives, directories, files, notAnswering,
+           language, panel] = p;
     files.setPattern("*.deg");
-    directories.setPath(env.root() + "/data/deep/er");
+    directories.open(env.root() + "/data/deep/er");
     QCOMPARE(texts(files), QStringList{"inside.deg"});
 
     const QString root = env.root() + "/";
@@ -335,9 +343,10 @@ void TestWorkingDirectoryPanel::driveSelectorFollowsTheVolumes()
     const QString onUsb = env.makeDirectory("usb/d");
     env.writeFile("data/one.deg");
     PanelFixture p(env, {usb});
-    auto& [volumes, store, workingDirectory, drives, directories, files, panel] = p;
+    auto& [volumes, store, fileSystem, workingDirectory, drives, directories, files, notAnswering,
+           language, panel] = p;
     files.setPattern("*.deg");
-    directories.setPath(data);
+    directories.open(data);
     QCOMPARE(drives.drive(), env.root());
     // Following the volumes is not choosing a drive.
     QSignalSpy chosen(&drives, &DriveList::changed);
@@ -354,7 +363,7 @@ void TestWorkingDirectoryPanel::driveSelectorFollowsTheVolumes()
     // The shown volume unmounted: the selector shows the volume that holds
     // the opened directory now.
     volumes.setRoots({"/", env.root(), usb});
-    directories.setPath(onUsb);
+    directories.open(onUsb);
     QCOMPARE(drives.drive(), usb);
     volumes.setRoots({"/", env.root()});
     QCOMPARE(drives.drive(), env.root());
@@ -362,7 +371,7 @@ void TestWorkingDirectoryPanel::driveSelectorFollowsTheVolumes()
 
     // A volume mounted on the opened directory: the list shows what is
     // there now, and the selector that volume.
-    directories.setPath(data);
+    directories.open(data);
     volumes.setRoots({"/", env.root(), data});
     QCOMPARE(drives.drive(), data);
     QCOMPARE(directories.path(), data);

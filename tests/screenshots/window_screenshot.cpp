@@ -207,7 +207,7 @@ int main(int argc, char* argv[])
     prepare(env);
 
     DesktopServices services;
-    Session session(services.store, services.volumes, services.messages);
+    Session session(services.store, services.volumes, services.fileSystem, services.messages);
     Form1 window(services.forWindow(), session);
     services.attachTo(&window);
     window.show();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fixed_volumes.h"
+#include "platform/file_system_worker.h"
 #include "shell/recent_directories.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
@@ -76,19 +77,20 @@ void TestRecentDirectories::launchesAndTheExitMakeADirectoryRecent()
     const QString third = env.makeDirectory("third");
     SettingsStore store(env.settingsPath());
     FixedVolumes volumes({"/", env.root()});
-    WorkingDirectory workingDirectory(store, volumes);
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    WorkingDirectory workingDirectory(store, volumes, fileSystem);
     workingDirectory.choose(first);
-    workingDirectory.enter();
+    workingDirectory.enter([](const std::optional<Failure>&) {});
     QCOMPARE(workingDirectory.recent(), QStringList{first});
     workingDirectory.choose(second);
     workingDirectory.choose(third);
     QCOMPARE(workingDirectory.recent(), QStringList{first});
-    workingDirectory.enter();
+    workingDirectory.enter([](const std::optional<Failure>&) {});
     workingDirectory.choose(second);
     workingDirectory.save();
     QCOMPARE(workingDirectory.recent(), (QStringList{second, third, first}));
     workingDirectory.choose(first);
-    workingDirectory.enter();
+    workingDirectory.enter([](const std::optional<Failure>&) {});
     QCOMPARE(workingDirectory.recent(), (QStringList{first, second, third}));
 }
 

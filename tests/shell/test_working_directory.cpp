@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "answer_of.h"
 #include "fixed_volumes.h"
 #include "platform/failure.h"
+#include "platform/file_system_worker.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
 #include "test_environment.h"
@@ -56,11 +58,12 @@ void TestWorkingDirectory::choose()
     QDir::setCurrent(env.root());
     SettingsStore store(env.settingsPath());
     FixedVolumes volumes({"/", env.root()});
-    WorkingDirectory workingDirectory(store, volumes);
-    QVERIFY(!workingDirectory.choose(env.root()));
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    WorkingDirectory workingDirectory(store, volumes, fileSystem);
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.choose(env.root(), answer); }));
     QSignalSpy changed(&workingDirectory, &WorkingDirectory::changed);
-    const std::optional<Failure> result =
-        workingDirectory.choose(given.replace("<root>", env.root()));
+    const std::optional<Failure> result = answerOf(
+        [&](auto answer) { workingDirectory.choose(given.replace("<root>", env.root()), answer); });
     QCOMPARE(result ? result->number : 0, failure);
     QCOMPARE(changed.count(), failure ? 0 : 1);
     if (failure)
@@ -82,20 +85,22 @@ void TestWorkingDirectory::eachVolumeKeepsItsLastChoice()
     const QString data = env.makeDirectory("data");
     SettingsStore store(env.settingsPath());
     FixedVolumes volumes({"/", env.root(), usb});
-    WorkingDirectory workingDirectory(store, volumes);
-    QVERIFY(!workingDirectory.chooseVolume(usb));
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    WorkingDirectory workingDirectory(store, volumes, fileSystem);
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.chooseVolume(usb, answer); }));
     QCOMPARE(workingDirectory.chosen(), usb);
-    QVERIFY(!workingDirectory.choose(deep));
-    QVERIFY(!workingDirectory.choose(data));
-    QVERIFY(!workingDirectory.chooseVolume(usb));
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.choose(deep, answer); }));
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.choose(data, answer); }));
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.chooseVolume(usb, answer); }));
     QCOMPARE(workingDirectory.chosen(), deep);
-    QVERIFY(!workingDirectory.chooseVolume(env.root()));
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.chooseVolume(env.root(), answer); }));
     QCOMPARE(workingDirectory.chosen(), data);
     QVERIFY(QDir(deep).removeRecursively());
-    QVERIFY(!workingDirectory.chooseVolume(usb));
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.chooseVolume(usb, answer); }));
     QCOMPARE(workingDirectory.chosen(), usb);
     // A volume that cannot be read is not chosen.
-    QVERIFY(workingDirectory.chooseVolume(env.root() + "/unmounted"));
+    QVERIFY(answerOf(
+        [&](auto answer) { workingDirectory.chooseVolume(env.root() + "/unmounted", answer); }));
     QCOMPARE(workingDirectory.chosen(), usb);
 }
 
@@ -131,9 +136,12 @@ void TestWorkingDirectory::restoreMakesTheSavedDirectoryCurrent()
     if (saved != "<absent>")
         store.saveSetting("DURovoz", "DUROVOZ", "WorkingDir", env.root() + "/" + saved);
     FixedVolumes volumes({"/", env.root()});
-    WorkingDirectory workingDirectory(store, volumes);
-    QVERIFY(!workingDirectory.choose(start));
-    QCOMPARE(workingDirectory.restore().size(), reported);
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    WorkingDirectory workingDirectory(store, volumes, fileSystem);
+    QVERIFY(!answerOf([&](auto answer) { workingDirectory.choose(start, answer); }));
+    int reports = 0;
+    workingDirectory.restore([&](const Failure&) { ++reports; });
+    QCOMPARE(reports, reported);
     QCOMPARE(workingDirectory.path(), saved == "<absent>" ? start : env.root() + "/" + saved);
     QCOMPARE(workingDirectory.chosen(), env.root() + "/" + chosen);
     QCOMPARE(QDir::currentPath(), env.root() + "/" + current);

@@ -3,6 +3,7 @@
 
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
+#include "platform/file_system_worker.h"
 #include "platform/program_info.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
@@ -25,9 +26,10 @@ struct MainWindowFixture {
           volumes({QStringLiteral("/"), env.root()}), program{env.makeDirectory(
                                                                   QStringLiteral("program")),
                                                               2, 1, revision},
-          session(store, volumes, messages), window({store, messages, volumes, program, helpViewer,
-                                                     processes, desktop, fileIcons, dialog},
-                                                    session)
+          session(store, volumes, fileSystem, messages),
+          window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
+                  dialog},
+                 session)
     {
     }
 
@@ -47,6 +49,8 @@ struct MainWindowFixture {
                                 QLatin1String(key), QStringLiteral("<absent>"));
     }
 
+    // Every answer on the spot, as a directory that answers at once gives it.
+    FileSystemWorker fileSystem{FileSystemWorker::Forever};
     SettingsStore store;
     RecordingMessageBoxes messages;
     FixedVolumes volumes;

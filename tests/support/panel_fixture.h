@@ -9,6 +9,7 @@
 #include "launch/file_list.h"
 #include "launch/panel_commands.h"
 #include "launch/working_directory_panel.h"
+#include "platform/file_system_worker.h"
 #include "recording_message_boxes.h"
 #include "recording_process_starter.h"
 #include "shell/settings_store.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -113,11 +115,16 @@ struct PanelFixture {
 
     FixedVolumes volumes;
     SettingsStore store;
-    WorkingDirectory workingDirectory{store, volumes};
+    // Every answer on the spot, as a directory that answers at once gives it.
+    FileSystemWorker fileSystem{FileSystemWorker::Forever};
+    WorkingDirectory workingDirectory{store, volumes, fileSystem};
     DriveList drives{volumes};
     DirectoryList directories{workingDirectory};
-    FileList files;
-    WorkingDirectoryPanel panel{drives, directories, files, volumes, workingDirectory};
+    FileList files{fileSystem};
+    QLabel notAnswering;
+    Language language;
+    WorkingDirectoryPanel panel{drives,  directories,      files,   notAnswering,
+                                volumes, workingDirectory, language};
 };
 
 // The panel's commands over the panel, its lists in a window of their own
@@ -144,7 +151,7 @@ struct PanelCommandsFixture {
         QObject::connect(explorer, &QAction::triggered, &commands,
                          &PanelCommands::mnuLaunchExplorer_Click);
         files.setPattern(QStringLiteral("*.deg;*.prn;*.eps"));
-        directories.setPath(data);
+        directories.open(data);
         window.resize(300, 600);
         window.show();
         window.activateWindow();

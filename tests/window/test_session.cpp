@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fixed_volumes.h"
+#include "platform/file_system_worker.h"
 #include "recording_message_boxes.h"
 #include "shell/settings_store.h"
 #include "store_faults.h"
@@ -54,10 +55,11 @@ QStringList exitValues(const TestEnvironment& env)
 // One run's session over a private store: restored, then given a chosen directory.
 struct Run {
     explicit Run(const TestEnvironment& env)
-        : store(env.settingsPath()), session(store, volumes, messages)
+        : store(env.settingsPath()), session(store, volumes, fileSystem, messages)
     {
     }
     SettingsStore store;
+    FileSystemWorker fileSystem{FileSystemWorker::Forever};
     FixedVolumes volumes{{QStringLiteral("/")}};
     RecordingMessageBoxes messages;
     Session session;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "answer_of.h"
 #include "language/language.h"
 #include "language/string_table.h"
 #include "launch/directory_list.h"
@@ -190,7 +191,8 @@ void TestStartup::directoryGivenWinsOverTheSavedOne()
     Run run(env);
     const Form1Ui& ui = run.window.ui();
 
-    const std::optional<Failure> failure = run.window.chooseDirectory(directory);
+    const std::optional<Failure> failure =
+        answerOf([&](auto answer) { run.window.chooseDirectory(directory, answer); });
     if (!exists) {
         QVERIFY(failure);
         QCOMPARE(failure->number, Failure::PathNotFound);
@@ -388,7 +390,7 @@ void TestStartup::exitSavesTheOptions()
     seed(env, {{"DUROVOZ", "WorkingDir", qPrintable(data)}});
     Run run(env);
     QVERIFY(run.shown());
-    run.window.ui().DirList->setPath(elsewhere);
+    run.window.ui().DirList->open(elsewhere);
     run.window.move(30, 45);
     run.window.resize(500, 400);
     QTRY_COMPARE(run.window.frameGeometry().topLeft(), QPoint(30, 45));
