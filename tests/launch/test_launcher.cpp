@@ -2,6 +2,7 @@
 #include "catalogue/application_entry.h"
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
+#include "gate.h"
 #include "language/language.h"
 #include "launch/launcher.h"
 #include "main_window_fixture.h"
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -136,6 +138,7 @@ private slots:
     void otherStartFailureShowsOneBox();
     void emptyTargetStartsNothingSilently();
     void vanishedDirectoryIsReported();
+    void directoryAnsweringTooLateStartsNothing();
     void failedSaveChangesNothingElse();
     void unusableStoreDoesNotStopLaunches();
     void mainWindowWiresTheList();
@@ -331,6 +334,36 @@ void TestLauncher::vanishedDirectoryIsReported()
     QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
     QCOMPARE(f.savedWorkingDir(), gone);
     QCOMPARE(f.workingDirectory.path(), gone + "/");
+}
+
+void TestLauncher::directoryAnsweringTooLateStartsNothing()
+{
+    Fixture f;
+    // The working directory's lane is held: the mount stopped answering.
+    Gate gate;
+    f.workingDirectoryPanel.fileSystem.ask(
+        f.data, 99,
+        [&gate](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+            gate.pass();
+            return {};
+        },
+        FileSystemWorker::Wait::No);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, 10000);
+    QSignalSpy notAnswering(&f.workingDirectory, &WorkingDirectory::notAnswering);
+    f.select(1);
+    f.doubleClick(1);
+    // The window answers; nothing starts while the directory is silent.
+    QVERIFY(f.processes.starts.isEmpty());
+    QVERIFY(notAnswering.wait(10000));
+    gate.open();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.workingDirectoryPanel.fileSystem.busy(f.data), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.workingDirectory.asked().isEmpty(), 10000);
+    // Answered after it was said to be silent: the user has moved on.
+    QVERIFY(f.processes.starts.isEmpty());
+    QVERIFY(f.messages.messages.isEmpty());
+    // Asked again, it answers, and the tool starts.
+    f.doubleClick(1);
+    QCOMPARE(f.processes.starts.size(), 1);
 }
 
 void TestLauncher::failedSaveChangesNothingElse()

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "answer_of.h"
+#include "gate.h"
 #include "panel_fixture.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
 #include "platform/file_system_worker.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +48,8 @@ private slots:
     void vanishedDirectoryOpensTheNearestLeft_data();
     void vanishedDirectoryOpensTheNearestLeft();
     void driveSelectorFollowsTheVolumes();
+    void directoryThatDoesNotAnswer_data();
+    void directoryThatDoesNotAnswer();
 };
 
 void TestWorkingDirectoryPanel::directoryListShowsAncestorsThenSubdirectories()
@@ -377,6 +381,59 @@ void TestWorkingDirectoryPanel::driveSelectorFollowsTheVolumes()
     QCOMPARE(directories.path(), data);
     QCOMPARE(files.path(), data);
     QCOMPARE(chosen.count(), 0);
+}
+
+void TestWorkingDirectoryPanel::directoryThatDoesNotAnswer_data()
+{
+    QTest::addColumn<bool>("goesElsewhere");
+    QTest::newRow("waits for it") << false;
+    QTest::newRow("goes elsewhere meanwhile") << true;
+}
+
+void TestWorkingDirectoryPanel::directoryThatDoesNotAnswer()
+{
+    QFETCH(bool, goesElsewhere);
+    TestEnvironment env;
+    const QString data = env.makeDirectory("data");
+    const QString share = env.makeDirectory("share");
+    const QString other = env.makeDirectory("other");
+    env.writeFile("share/inside.deg");
+    PanelFixture p(env);
+    p.files.setPattern("*.deg");
+    p.directories.open(data);
+    // The share's lane is held, as a mount whose server went away holds a stat.
+    Gate gate;
+    p.fileSystem.ask(
+        share, 99,
+        [&gate](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+            gate.pass();
+            return {};
+        },
+        FileSystemWorker::Wait::No);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, 10000);
+    QSignalSpy notAnswering(&p.workingDirectory, &WorkingDirectory::notAnswering);
+    bool answered = false;
+    p.directories.open(share, [&](const std::optional<Failure>&) { answered = true; });
+    // The panel answers and keeps showing what it showed; after a while it
+    // says that the share does not answer.
+    QCOMPARE(p.directories.path(), data);
+    QVERIFY(notAnswering.wait(10000));
+    QCOMPARE(notAnswering.last().at(0).toString(), share);
+    QVERIFY(!p.notAnswering.isHidden());
+    QVERIFY(p.notAnswering.text().contains(share));
+    if (goesElsewhere) {
+        QVERIFY(!answerOf([&](auto answer) { p.directories.open(other, answer); }));
+        QCOMPARE(p.directories.path(), other);
+        QVERIFY(p.notAnswering.isHidden());
+    }
+    gate.open();
+    // When it answers, it is shown if it is still the one asked for.
+    QTRY_VERIFY_WITH_TIMEOUT(!p.fileSystem.busy(share), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.directories.path(), goesElsewhere ? other : share, 10000);
+    QCOMPARE(answered, !goesElsewhere);
+    QCOMPARE(p.files.count(), goesElsewhere ? 0 : 1);
+    QVERIFY(p.notAnswering.isHidden());
+    QVERIFY(notAnswering.last().at(0).toString().isEmpty());
 }
 
 QTEST_MAIN(TestWorkingDirectoryPanel)
