@@ -91,7 +91,9 @@ int main(int argc, char* argv[])
     SettingsStore store(temp.path() + QStringLiteral("/config/durovoz/settings.sqlite"));
     SpawnProcessStarter processes;
     PrintedMessages messages;
-    MountedVolumes volumes;
+    // As the program asks the file system: off the GUI thread.
+    FileSystemWorker fileSystem;
+    MountedVolumes volumes(fileSystem);
     const ProgramInfo program = ProgramInfo::current();
     FileIconsOnUse icons;
     // The application list as the window wires it: Enter activates the
@@ -100,8 +102,6 @@ int main(int argc, char* argv[])
     catalogue.RedrawAll();
     QListView applications;
     ApplicationList list(applications, catalogue);
-    // As the program asks the file system: off the GUI thread.
-    FileSystemWorker fileSystem;
     FileList files(fileSystem);
     files.setPath(work);
     Language language;

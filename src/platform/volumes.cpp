@@ -2,8 +2,10 @@
 #include "platform/volumes.h"
 
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -54,14 +56,15 @@ QString Volumes::volumeOf(const QString& path) const
     return best;
 }
 
-MountedVolumes::MountedVolumes()
+MountedVolumes::MountedVolumes(FileSystemWorker& fileSystem) : m_fileSystem(fileSystem)
 {
     // The table is read here once and again only when it changes: the
     // drive selector and every lookup of a path's volume ask for it. The
     // kernel marks the mount table "exceptional" (POLLPRI) when a volume is
     // mounted or unmounted in this process's namespace.
     m_mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    m_roots = readRoots();
+    readRoots();
+    m_roots = reachableRoots();
     if (m_mounts < 0)
         return; // no /proc: the volumes found at start are all there is
     m_notifier = new QSocketNotifier(m_mounts, QSocketNotifier::Exception, this);
@@ -80,7 +83,8 @@ void MountedVolumes::mountsChanged()
 {
     // Most mounts are of pseudo file systems that are no drive: only a
     // change of the drives is told.
-    QStringList now = readRoots();
+    readRoots();
+    QStringList now = reachableRoots();
     if (now == m_roots)
         return;
     m_roots = std::move(now);
@@ -92,21 +96,52 @@ QStringList MountedVolumes::roots() const
     return m_roots;
 }
 
-QStringList MountedVolumes::readRoots() const
+QStringList MountedVolumes::reachableRoots() const
+{
+    QStringList roots = m_mounted;
+    roots.removeIf([this](const QString& root) { return m_unreachable.contains(root); });
+    return roots;
+}
+
+void MountedVolumes::readRoots()
 {
     // The table the kernel marks as changed is the one read, from its
-    // start: one open a start.
+    // start: one open a start. It is the kernel's own, never a mount's.
     QByteArray table;
     char buffer[16384];
     off_t offset = 0;
     for (ssize_t got; m_mounts >= 0 && (got = ::pread(m_mounts, buffer, sizeof buffer, offset)) > 0;
          offset += got)
         table.append(buffer, got);
-    return volumeRoots(table, [](const QString& root) {
+    const QStringList before = m_mounted;
+    m_mounted = volumeRoots(table, [](const QString&) { return true; });
+    m_unreachable.removeIf([this](const QString& root) { return !m_mounted.contains(root); });
+    for (const QString& root : std::as_const(m_mounted)) {
+        if (before.contains(root) || root == QLatin1String("/"))
+            continue;
         // A mount point this process cannot reach is no place to choose.
-        struct statvfs info {};
-        return ::statvfs(FileNames::toBytes(root).constData(), &info) == 0;
-    });
+        m_fileSystem.ask(
+            root, quintptr(this), [root, self = QPointer(this)](const FileSystemWorker::Post&) {
+                struct statvfs info {};
+                const bool reachable = ::statvfs(FileNames::toBytes(root).constData(), &info) == 0;
+                return [self, root, reachable] {
+                    if (self)
+                        self->answered(root, reachable);
+                };
+            });
+    }
+}
+
+void MountedVolumes::answered(const QString& root, bool reachable)
+{
+    if (reachable || !m_mounted.contains(root) || m_unreachable.contains(root))
+        return;
+    m_unreachable.append(root);
+    QStringList now = reachableRoots();
+    if (now == m_roots)
+        return;
+    m_roots = std::move(now);
+    emit changed();
 }
 
 QStringList volumeRoots(const QByteArray& table, const std::function<bool(const QString&)>& usable)

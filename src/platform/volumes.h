@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class FileSystemWorker;
 class QSocketNotifier;
 
 // The volumes the drive selector offers. On Linux a "drive" is a mounted
@@ -34,18 +35,28 @@ signals:
                                       const std::function<bool(const QString&)>& usable);
 
 // The machine's mounted volumes, followed as they are mounted and unmounted.
+// Whether each can be reached is asked in its lane of `fileSystem`: a
+// mount that does not answer (a network server gone) is listed until it
+// says it cannot be reached, and never holds up the window.
 class MountedVolumes final : public Volumes {
     Q_OBJECT
 public:
-    MountedVolumes();
+    explicit MountedVolumes(FileSystemWorker& fileSystem);
     ~MountedVolumes() override;
     [[nodiscard]] QStringList roots() const override;
 
 private:
     void mountsChanged();
-    [[nodiscard]] QStringList readRoots() const;
+    // Reads the table and asks each new mount whether it can be reached.
+    void readRoots();
+    void answered(const QString& root, bool reachable);
+    [[nodiscard]] QStringList reachableRoots() const;
 
+    FileSystemWorker& m_fileSystem;
     int m_mounts = -1;
     QSocketNotifier* m_notifier = nullptr;
+    // Every mount of a real file system, and those found out of reach.
+    QStringList m_mounted;
+    QStringList m_unreachable;
     QStringList m_roots;
 };

@@ -36,7 +36,7 @@ struct DesktopServices {
     FileSystemWorker fileSystem;
     SettingsStore store;
     QtMessageBoxes messages;
-    MountedVolumes volumes;
+    MountedVolumes volumes{fileSystem};
     SpawnProcessStarter processes;
     DesktopApplicationsOnUse desktop;
     DesktopHelpViewer helpViewer{desktop};

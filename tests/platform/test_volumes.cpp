@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "platform/volumes.h"
 
 #include <QDir>
@@ -62,7 +63,8 @@ void TestVolumes::rootsOfTheMountTable()
 void TestVolumes::theMachinesOwnTable()
 {
     // Whatever this machine mounts, its root is a volume and every path is on one.
-    const MountedVolumes volumes;
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    const MountedVolumes volumes(fileSystem);
     QVERIFY(volumes.roots().contains(QStringLiteral("/")));
     QVERIFY(!volumes.volumeOf(QDir::tempPath()).isEmpty());
 }
