@@ -8,12 +8,9 @@
 #include "platform/busy_pointer.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
-#include "platform/logging.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
 #include "shell/working_directory.h"
-
-#include <QElapsedTimer>
 
 namespace {
 
@@ -48,22 +45,15 @@ void Launcher::startWithFiles(int position, const QStringList& files)
 
 void Launcher::launch(int position, const Compose& compose)
 {
-    QElapsedTimer asked;
-    asked.start();
     try {
-        m_workingDirectory.enter(
-            [this, position, compose, asked](const std::optional<Failure>& failure) {
-                // A directory that answers only after it was said to be not
-                // answering starts nothing: the user has moved on.
-                if (asked.hasExpired(WorkingDirectory::NotAnsweringMs)) {
-                    qCDebug(lcPanel) << "launch given up: the working directory answered too late";
-                    return;
-                }
-                if (failure)
-                    report(QString(), *failure);
-                else
-                    start(position, compose);
-            });
+        // A directory that answers only after it was said to be not
+        // answering is not entered, and starts nothing.
+        m_workingDirectory.enter([this, position, compose](const std::optional<Failure>& failure) {
+            if (failure)
+                report(QString(), *failure);
+            else
+                start(position, compose);
+        });
     } catch (const Failure& failure) {
         report(QString(), failure);
     }

@@ -9,6 +9,7 @@
 #include "shell/persisted_values.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <cerrno>
@@ -63,8 +64,10 @@ WorkingDirectory::WorkingDirectory(SettingsStore& store, const Volumes& volumes,
 {
     m_answerDue.setSingleShot(true);
     m_answerDue.setInterval(NotAnsweringMs);
+    m_answerDue.setTimerType(Qt::PreciseTimer);
     connect(&m_answerDue, &QTimer::timeout, this, [this] {
         m_toldNotAnswering = true;
+        *m_askedTold = true;
         qCDebug(lcPanel) << m_asked << "is not answering";
         emit notAnswering(m_asked);
     });
@@ -75,6 +78,7 @@ void WorkingDirectory::awaiting(const QString& lane)
     if (std::exchange(m_toldNotAnswering, false))
         emit notAnswering(QString());
     m_asked = lane;
+    m_askedTold = std::make_shared<bool>(false);
     m_answerDue.start();
 }
 
@@ -89,18 +93,22 @@ void WorkingDirectory::answeredFrom(const QString& lane)
 }
 
 void WorkingDirectory::ask(const QString& lane, quintptr kind,
-                           std::function<std::optional<Failure>()> work, Answer answer)
+                           std::function<std::optional<Failure>()> work, TimedAnswer answer)
 {
     awaiting(lane);
+    // Late by the clock too: the question may have been replaced by
+    // another before it could be said to be not answering.
+    QElapsedTimer since;
+    since.start();
     m_fileSystem.ask(lane, kind,
-                     [work = std::move(work), answer = std::move(answer), lane,
-                      self = QPointer(this)](const FileSystemWorker::Post&) {
+                     [work = std::move(work), answer = std::move(answer), lane, since,
+                      told = m_askedTold, self = QPointer(this)](const FileSystemWorker::Post&) {
                          std::optional<Failure> failure = work();
-                         return [failure = std::move(failure), answer, lane, self] {
+                         return [failure = std::move(failure), answer, lane, since, told, self] {
                              if (!self)
                                  return;
                              self->answeredFrom(lane);
-                             answer(failure);
+                             answer(failure, *told || since.hasExpired(NotAnsweringMs));
                          };
                      });
 }
@@ -117,8 +125,8 @@ void WorkingDirectory::choose(const QString& directory, Answer answer)
         [bytes = FileNames::toBytes(absolute), directory] {
             return checkChoosable(bytes, directory);
         },
-        [this, choice, absolute,
-         answer = std::move(answer)](const std::optional<Failure>& failure) {
+        [this, choice, absolute, answer = std::move(answer)](const std::optional<Failure>& failure,
+                                                             bool) {
             if (!latest(choice))
                 return;
             if (!failure) {
@@ -178,7 +186,7 @@ void WorkingDirectory::restore(const std::function<void(const Failure&)>& report
             report(*failure);
         ask(
             saved, Enter, [volume, saved] { return enterDirectory(volume, saved); },
-            [report](const std::optional<Failure>& failure) {
+            [report](const std::optional<Failure>& failure, bool) {
                 if (failure)
                     report(*failure);
             });
@@ -201,7 +209,12 @@ void WorkingDirectory::enter(Answer entered)
         [volume = m_volumes.volumeOf(m_path), path = m_path] {
             return enterDirectory(volume, path);
         },
-        std::move(entered));
+        [entered = std::move(entered), lane](const std::optional<Failure>& failure, bool late) {
+            if (late)
+                qCDebug(lcPanel) << lane << "answered too late to be entered";
+            else
+                entered(failure);
+        });
 }
 
 void WorkingDirectory::save()

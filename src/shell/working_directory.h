@@ -77,7 +77,9 @@ public:
     // A launch attempt: saves the chosen directory (unless the store was
     // found unusable at start), makes it the path and then the process's
     // current drive and directory, and answers. A store that fails throws
-    // Failure at once, and nothing else is done.
+    // Failure at once, and nothing else is done. A directory that answers
+    // only after it was said to be not answering is not answered for: the
+    // user has moved on.
     void enter(Answer entered);
     // The exit: saves the chosen directory. Throws Failure.
     void save();
@@ -101,10 +103,13 @@ private:
     void awaiting(const QString& lane);
     // `lane` has answered what it was asked.
     void answeredFrom(const QString& lane);
+    // An answer, and whether it came after the directory was (or should
+    // have been) said to be not answering.
+    using TimedAnswer = std::function<void(const std::optional<Failure>& failure, bool late)>;
     // Asks `lane` for `work`'s answer (run on the worker), then `answer`
     // takes it on this thread while this object lives.
     void ask(const QString& lane, quintptr kind, std::function<std::optional<Failure>()> work,
-             Answer answer);
+             TimedAnswer answer);
     // Whether the choice numbered `choice` is still the latest one.
     [[nodiscard]] bool latest(quint64 choice) const { return choice == m_choices; }
 
@@ -117,6 +122,8 @@ private:
     quint64 m_choices = 0;
     QTimer m_answerDue;
     bool m_toldNotAnswering = false;
+    // Set once the question asked last is said to be not answering.
+    std::shared_ptr<bool> m_askedTold = std::make_shared<bool>(false);
     RecentDirectories m_recent;
     QString m_path;
     QString m_chosen;
