@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What a screen-reader user meets in the window: the names of the widgets
-// that show no caption, in the interface language.
+// What a keyboard and screen-reader user meets in the window: the names of
+// the widgets that show no caption, in the interface language, and where
+// the keyboard starts.
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
@@ -8,6 +9,7 @@
 #include "window/splitter_bar.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QListView>
 #include <QTest>
 
@@ -27,6 +29,7 @@ class TestWindowAccessibility : public QObject {
 private slots:
     void namesFollowTheLanguage_data();
     void namesFollowTheLanguage();
+    void theKeyboardStartsOnTheApplications();
 };
 
 void TestWindowAccessibility::namesFollowTheLanguage_data()
@@ -73,6 +76,20 @@ void TestWindowAccessibility::namesFollowTheLanguage()
                           heard(ui.LVApplications), heard(ui.Separator1), heard(ui.SeparatorV)}),
              names);
     QVERIFY(run.messages.messages.isEmpty());
+}
+
+void TestWindowAccessibility::theKeyboardStartsOnTheApplications()
+{
+    TestEnvironment env;
+    const QString work = env.makeDirectory("work");
+    QDir::setCurrent(work);
+    MainWindowFixture run(env);
+    QVERIFY(run.showActive());
+    QTRY_COMPARE(QApplication::focusWidget(), run.window.ui().LVApplications);
+    // The first key starts the first tool in the working directory.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(run.processes.starts.size(), 1);
+    QCOMPARE(QDir::cleanPath(run.processes.starts.first().workingDirectory), work);
 }
 
 QTEST_MAIN(TestWindowAccessibility)
