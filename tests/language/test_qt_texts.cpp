@@ -106,8 +106,8 @@ void TestQtTexts::followsTheLanguageMenu()
     QCOMPARE(QLocale().language(), QLocale::German);
 }
 
-// After a switch to German, the file dialog writes a file's size and date
-// as German does, and its columns are wide enough for what they show.
+// After a switch to German, the file dialog writes a file's size, type and
+// date as German does, and its columns are wide enough for what they show.
 void TestQtTexts::fileDialogWritesForTheLanguage()
 {
     TestEnvironment env;
@@ -136,6 +136,8 @@ void TestQtTexts::fileDialogWritesForTheLanguage()
     };
     QTRY_COMPARE_WITH_TIMEOUT(cell(1), QStringLiteral("66,50 KiB"), 20000);
     QCOMPARE(cell(3), QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
+    // The type's name comes from the MIME database, in the default locale's language.
+    QTRY_COMPARE(cell(2), QStringLiteral("EPS-Bild"));
     for (int column = 1; column < details->header()->count(); ++column) {
         QTRY_VERIFY2_WITH_TIMEOUT(
             details->header()->sectionSize(column) >= view->sizeHintForColumn(column),
