@@ -24,6 +24,20 @@ QString Language::text(Text::Offset offset) const
     return StringTable::text(id).value_or(QString());
 }
 
+QLocale Language::locale(const QLocale& user) const
+{
+    const std::string_view code = interfaceLanguageOf(m_base)->code;
+    const QLocale::Language language =
+        QLocale::codeToLanguage(QString::fromLatin1(code.data(), qsizetype(code.size())));
+    if (user.language() == language)
+        return user;
+    // Qt gives the language's main country for a pair it does not know.
+    const QLocale there(language, user.territory());
+    if (there.territory() == user.territory())
+        return there;
+    return QLocale(language);
+}
+
 std::optional<qint16> Language::baseForMenuIndex(int index)
 {
     for (const InterfaceLanguage& language : InterfaceLanguages) {

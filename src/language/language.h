@@ -4,6 +4,7 @@
 #include "language/interface_languages.h"
 #include "language/text.h"
 
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,6 +29,12 @@ public:
     // The text at base + offset in 16-bit arithmetic; throws Failure on
     // overflow, gives empty text for an id without a text.
     [[nodiscard]] QString text(Text::Offset offset) const;
+
+    // The locale that writes numbers, sizes and dates for this language:
+    // the user's own locale when it speaks the language, else the language
+    // as spoken in the user's country where it is, else in its main
+    // country (fr_FR, en_US, de_DE, nl_NL).
+    [[nodiscard]] QLocale locale(const QLocale& user) const;
 
     // The base the Language menu's item `index` selects; none for the
     // languages without texts (Spanish, Italian) and unknown items.

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -14,11 +15,16 @@ constexpr char16_t English[] = u"en";
 
 } // namespace
 
-QtTranslations::QtTranslations(QString directory) : m_directory(std::move(directory)) {}
+QtTranslations::QtTranslations(QString directory, QLocale user)
+    : m_directory(std::move(directory)), m_user(std::move(user))
+{
+}
 
 QtTranslations::~QtTranslations()
 {
     remove();
+    if (!m_followed.isEmpty())
+        QLocale::setDefault(m_defaultBefore);
 }
 
 QString QtTranslations::defaultDirectory()
@@ -38,7 +44,12 @@ void QtTranslations::follow(const Language& language)
     // of language is worth it.
     if (code == m_followed)
         return;
+    if (m_followed.isEmpty())
+        m_defaultBefore = QLocale();
     m_followed = code;
+    // Qt's dialogs write sizes, dates and types in the default locale, and
+    // widgets made from now on take it.
+    QLocale::setDefault(language.locale(m_user));
     remove();
     if (code == QStringView(English))
         return;

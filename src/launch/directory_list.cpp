@@ -2,19 +2,17 @@
 #include "launch/directory_list.h"
 
 #include "launch/directory_model.h"
+#include "launch/focus_frame.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace {
 
 constexpr int IndentPixels = 14;
-constexpr int FocusFrameWidth = 2;
 
 // Indents each row by its depth in the tree.
 class IndentDelegate : public QStyledItemDelegate {
@@ -35,31 +33,6 @@ public:
         return size;
     }
 };
-
-// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
-double contrastRatio(const QColor& first, const QColor& second)
-{
-    const auto luminance = [](const QColor& colour) {
-        const auto channel = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-               0.0722 * channel(colour.blueF());
-    };
-    const double a = luminance(first);
-    const double b = luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The desktop's highlight marks the focus, unless it is too close to the
-// list's background to be seen; then the text colour does.
-QColor focusFrameColour(const QPalette& palette)
-{
-    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-    return contrastRatio(highlight, palette.color(QPalette::Active, QPalette::Base)) >= 3.0
-               ? highlight
-               : palette.color(QPalette::Active, QPalette::Text);
-}
 
 } // namespace
 
@@ -166,13 +139,8 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 void DirectoryList::paintEvent(QPaintEvent* event)
 {
     QListView::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(viewport());
-    painter.setPen(QPen(focusFrameColour(palette()), FocusFrameWidth));
-    painter.setBrush(Qt::NoBrush);
-    const qreal inset = FocusFrameWidth / 2.0;
-    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+    if (hasFocus())
+        paintFocusFrame(*viewport());
 }
 
 void DirectoryList::focusInEvent(QFocusEvent* event)

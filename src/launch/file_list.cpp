@@ -2,6 +2,7 @@
 #include "launch/file_list.h"
 
 #include "launch/file_name_model.h"
+#include "launch/focus_frame.h"
 
 #include <QScrollBar>
 
@@ -30,6 +31,25 @@ FileList::FileList(FileSystemWorker& fileSystem, QWidget* parent)
     connect(m_model, &FileNameModel::rowsEdited, this, &FileList::keptPlace);
     connect(m_model, &FileNameModel::modelAboutToBeReset, this, &FileList::keepNames);
     connect(m_model, &FileNameModel::modelReset, this, &FileList::foundNames);
+}
+
+void FileList::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (hasFocus() && m_model->rowCount() == 0)
+        paintFocusFrame(*viewport());
+}
+
+void FileList::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void FileList::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 QString FileList::path() const

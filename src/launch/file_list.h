@@ -48,6 +48,11 @@ signals:
     void readStarted();
 
 protected:
+    // An empty list draws no mark of the focus of its own (the style frames
+    // the current entry): the focused empty list frames its surface.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void doItemsLayout() override;
     void updateGeometries() override;
     void timerEvent(QTimerEvent* event) override;

@@ -7,7 +7,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +36,24 @@ public:
     // first); this keeps its order.
     void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
 
+    // The file system model writes sizes and dates in the system's locale;
+    // the dialog speaks the interface language, whose locale is the default
+    // one. Both come from what the model has already read, so the file
+    // system is not asked again here.
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole &&
+            (index.column() == SizeColumn || index.column() == DateColumn)) {
+            const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == DateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QSortFilterProxyModel::data(index, role);
+    }
+
 protected:
     [[nodiscard]] bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
@@ -47,6 +72,10 @@ protected:
     }
 
 private:
+    // The file system model's columns: name, size, type, date modified.
+    static constexpr int SizeColumn = 1;
+    static constexpr int DateColumn = 3;
+
     void readPatterns(const QStringList& patterns) const
     {
         if (patterns == m_patterns)
@@ -63,6 +92,32 @@ private:
     mutable bool m_executables = false;
     mutable bool m_every = true;
 };
+
+// Qt sizes the detail columns for short English texts ("128.88 GB"), so a
+// longer size or date is cut. As rows come in, each column grows to what
+// its texts need, never shrinking one the user widened, and the dialog
+// widens to show them all where the screen has room.
+void fitColumns(QFileDialog& dialog, QTreeView& details)
+{
+    QHeaderView* header = details.header();
+    // What a column's texts need is public as an item view's, not as a tree's.
+    const QAbstractItemView& view = details;
+    for (int column = 1; column < header->count(); ++column) {
+        const int needed =
+            std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
+    // Before it is shown the dialog has no layout to measure.
+    const int missing = header->length() - details.viewport()->width();
+    if (!dialog.isVisible() || missing <= 0)
+        return;
+    const QScreen* screen = dialog.screen();
+    const int room =
+        screen ? screen->availableGeometry().width() - dialog.frameGeometry().width() : missing;
+    if (room > 0)
+        dialog.resize(dialog.width() + std::min(missing, room), dialog.height());
+}
 
 } // namespace
 
@@ -101,6 +156,22 @@ std::unique_ptr<QFileDialog> QtCommonDialog::makeDialog(const QString& filter,
     // filter's patterns for it.
     if (auto* files = qobject_cast<QFileSystemModel*>(chosen->sourceModel()))
         files->setNameFilterDisables(true);
+    // Qt's file dialog has one detail view. The model changes in bursts
+    // while a directory is read: its columns are fitted once a burst is over.
+    if (auto* details = dialog->findChild<QTreeView*>()) {
+        auto* fit = new QTimer(details);
+        fit->setSingleShot(true);
+        fit->setInterval(0);
+        QObject::connect(fit, &QTimer::timeout, details,
+                         [shown = dialog.get(), details] { fitColumns(*shown, *details); });
+        const auto later = [fit] {
+            fit->start();
+        };
+        QObject::connect(chosen, &QAbstractItemModel::rowsInserted, fit, later);
+        QObject::connect(chosen, &QAbstractItemModel::dataChanged, fit, later);
+        QObject::connect(chosen, &QAbstractItemModel::layoutChanged, fit, later);
+        QObject::connect(chosen, &QAbstractItemModel::modelReset, fit, later);
+    }
     const QStringList filters = nameFilters(filter);
     if (!filters.isEmpty())
         dialog->setNameFilters(filters);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -41,6 +43,20 @@ bool holds(const QString& root, const QString& path)
     if (root == QLatin1String("/"))
         return path.startsWith(QLatin1Char('/'));
     return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+// Where the system keeps its own memory file systems: the runtime folders
+// under /run (but /run/media, where the desktop mounts the user's volumes),
+// /dev/shm, the kernel's trees, and /tmp.
+bool systemsOwnPlace(const QString& root)
+{
+    if (holds(QStringLiteral("/run/media"), root))
+        return false;
+    static const QStringList system = {QStringLiteral("/run"), QStringLiteral("/dev"),
+                                       QStringLiteral("/proc"), QStringLiteral("/sys"),
+                                       QStringLiteral("/tmp")};
+    return std::any_of(system.begin(), system.end(),
+                       [&root](const QString& place) { return holds(place, root); });
 }
 } // namespace
 
@@ -146,13 +162,15 @@ void MountedVolumes::answered(const QString& root, bool reachable)
 
 QStringList volumeRoots(const QByteArray& table, const std::function<bool(const QString&)>& usable)
 {
-    // Pseudo file systems (proc, sysfs, tmpfs under /run ...) are no place
-    // to keep data files.
+    // Pseudo file systems (proc, sysfs ...) are no place to keep data files.
     static const QByteArrayList pseudo = {
         "proc",       "sysfs",      "devtmpfs",    "devpts",  "cgroup",   "cgroup2",
         "securityfs", "pstore",     "debugfs",     "tracefs", "configfs", "fusectl",
         "mqueue",     "hugetlbfs",  "binfmt_misc", "autofs",  "bpf",      "efivarfs",
-        "nsfs",       "rpc_pipefs", "squashfs",    "ramfs",   "overlay",  "tmpfs"};
+        "nsfs",       "rpc_pipefs", "squashfs",    "overlay"};
+    // A RAM disk is a volume where the user mounted one; the system's own
+    // (/run, /dev/shm, /tmp) are not.
+    static const QByteArrayList memory = {"tmpfs", "ramfs"};
     QStringList result;
     for (const QByteArray& line : table.split('\n')) {
         // ID, parent, device, root, mount point, options, optional fields
@@ -165,6 +183,8 @@ QStringList volumeRoots(const QByteArray& table, const std::function<bool(const 
         const QString root = FileNames::fromBytes(unescaped(fields[4]));
         const bool isRoot = root == QLatin1String("/");
         if (type.isEmpty() || (!isRoot && pseudo.contains(type)) || result.contains(root))
+            continue;
+        if (!isRoot && memory.contains(type) && systemsOwnPlace(root))
             continue;
         if (isRoot || usable(root))
             result << root;

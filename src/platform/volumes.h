@@ -28,9 +28,11 @@ signals:
 };
 
 // The roots of the volumes in `table`, the text of /proc/self/mountinfo:
-// every mount of a real file system (not proc, sysfs, tmpfs and their
-// kind) that `usable` accepts, and "/" always, sorted without regard to
-// case, each once. Paths are in FileNames' form.
+// every mount of a real file system (not proc, sysfs and their kind) and
+// every RAM disk (tmpfs, ramfs) outside the system's own places (/run but
+// /run/media, /dev, /proc, /sys, /tmp) that `usable` accepts, and "/"
+// always, sorted without regard to case, each once. Paths are in
+// FileNames' form.
 [[nodiscard]] QStringList volumeRoots(const QByteArray& table,
                                       const std::function<bool(const QString&)>& usable);
 

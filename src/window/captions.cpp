@@ -2,8 +2,11 @@
 #include "window/captions.h"
 
 #include "language/language.h"
+#include "window/splitter_bar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +29,10 @@ void setText(QLineEdit* line, const QString& text)
     line->setAccessibleName(text);
     line->setPlaceholderText(text);
 }
+void setText(QWidget* uncaptioned, const QString& text)
+{
+    uncaptioned->setAccessibleName(text);
+}
 } // namespace
 
 void Captions::apply(const Language& language) const
@@ -42,10 +49,11 @@ QString Captions::textOf(const Element& element)
         [](auto* e) {
             if constexpr (std::is_same_v<decltype(e), QMenu*>)
                 return e->title();
-            else if constexpr (std::is_same_v<decltype(e), QLineEdit*>)
-                return e->accessibleName();
-            else
+            else if constexpr (std::is_same_v<decltype(e), QAction*> ||
+                               std::is_same_v<decltype(e), QLabel*>)
                 return e->text();
+            else
+                return e->accessibleName();
         },
         element);
 }

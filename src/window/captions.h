@@ -9,18 +9,24 @@
 #include <variant>
 
 class Language;
+class QAbstractItemView;
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class SplitterBar;
 
 // The captions that follow the interface language. Each is bound to its
 // menu, command or label where that is built, so a caption can only name
 // an element that exists, by an offset that has a name.
 class Captions {
 public:
-    // A line edit's caption is its accessible name, shown in it while it is empty.
-    using Element = std::variant<QMenu*, QAction*, QLabel*, QLineEdit*>;
+    // A line edit's caption is its accessible name, shown in it while it is
+    // empty. A list, a selector (which shows its current item) and a
+    // splitter bar show no caption: theirs is their accessible name alone.
+    using Element = std::variant<QMenu*, QAction*, QLabel*, QLineEdit*, QAbstractItemView*,
+                                 QComboBox*, SplitterBar*>;
     struct Caption {
         Element element;
         Text::Offset offset;

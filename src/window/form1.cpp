@@ -94,6 +94,10 @@ void Form1::Form_Load()
     m_session.restore();
     InitShell();
     m_frame.apply();
+    // The window is there to start a tool in the restored working
+    // directory: the keyboard starts on the applications, where the first
+    // key (Enter) starts the first one; Tab goes on round the panel.
+    m_ui.LVApplications->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::chooseDirectory(const QString& directory, WorkingDirectory::Answer answer)

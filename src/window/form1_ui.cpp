@@ -19,11 +19,9 @@
 
 namespace {
 
-template <typename W> W* named(W* widget, const char* name, const char* accessibleName = nullptr)
+template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
-    if (accessibleName)
-        widget->setAccessibleName(QString::fromLatin1(accessibleName));
     return widget;
 }
 
@@ -45,23 +43,29 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DesignFonts fonts;
     Label1->setFont(fonts.font(QStringLiteral("MS Sans Serif"), 9.75));
-    DrvList = named(new DriveList(volumes, client), "DrvList", "Drives");
-    DirList = named(new DirectoryList(workingDirectory, client), "DirList", "Directories");
+    // The lists, the selector and the bars show no caption: their
+    // accessible names follow the language as captions do.
+    DrvList = captions.bind(named(new DriveList(volumes, client), "DrvList"), Text::DrivesList);
+    DirList = captions.bind(named(new DirectoryList(workingDirectory, client), "DirList"),
+                            Text::DirectoriesList);
     DirList->setIconSize(QSize(16, 16));
     notAnswering = named(new QLabel(DirList), "notAnswering");
-    File1 = named(new FileList(workingDirectory.fileSystem(), client), "File1", "Data files");
+    File1 = captions.bind(named(new FileList(workingDirectory.fileSystem(), client), "File1"),
+                          Text::DataFilesList);
     Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");
     Label2->setFont(fonts.font(QStringLiteral("Arial"), 9.75, true));
-    LVApplications = named(new QListView(client), "LVApplications", "Applications");
+    LVApplications =
+        captions.bind(named(new QListView(client), "LVApplications"), Text::ApplicationsList);
     LVApplications->setViewMode(QListView::IconMode);
     LVApplications->setIconSize(QSize(32, 32));
     LVApplications->setResizeMode(QListView::Adjust);
     LVApplications->setMovement(QListView::Static);
     LVApplications->setWordWrap(true);
     LVApplications->setFont(fonts.font(QStringLiteral("Arial"), 8.25));
-    Separator1 =
-        named(new SplitterBar(Qt::Horizontal, client), "Separator1", "Horizontal splitter");
-    SeparatorV = named(new SplitterBar(Qt::Vertical, client), "SeparatorV", "Vertical splitter");
+    Separator1 = captions.bind(named(new SplitterBar(Qt::Horizontal, client), "Separator1"),
+                               Text::HorizontalSplitter);
+    SeparatorV = captions.bind(named(new SplitterBar(Qt::Vertical, client), "SeparatorV"),
+                               Text::VerticalSplitter);
     Label1->setBuddy(DrvList);
     pathField = captions.bind(named(new PathField(client), "pathField"), Text::DirectoryPath);
     pathField->setCovered({Label1, DrvList});

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,9 @@ private slots:
     void switchingBackToEnglishRemovesTheCatalogue();
     void aMissingCatalogueLeavesQtEnglish();
     void endingRemovesTheCatalogue();
+    void localeOfTheLanguage_data();
+    void localeOfTheLanguage();
+    void theLanguagesLocaleIsTheDefault();
 };
 
 void TestQtTranslations::initTestCase()
@@ -104,6 +108,45 @@ void TestQtTranslations::endingRemovesTheCatalogue()
         QCOMPARE(cancelText(), QStringLiteral("Annuleren"));
     }
     QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+}
+
+void TestQtTranslations::localeOfTheLanguage_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("the user's own language") << "fr_BE" << int(Language::French) << "fr_BE";
+    QTest::newRow("the user's own English") << "en_GB" << int(Language::English) << "en_GB";
+    QTest::newRow("spoken in the user's country") << "fr_BE" << int(Language::Dutch) << "nl_BE";
+    QTest::newRow("spoken in the user's country too")
+        << "de_CH" << int(Language::French) << "fr_CH";
+    QTest::newRow("not spoken there") << "en_US" << int(Language::German) << "de_DE";
+    QTest::newRow("nor there") << "ja_JP" << int(Language::Dutch) << "nl_NL";
+    QTest::newRow("no country: French") << "C" << int(Language::French) << "fr_FR";
+    QTest::newRow("no country: English") << "C" << int(Language::English) << "en_US";
+}
+
+void TestQtTranslations::localeOfTheLanguage()
+{
+    QFETCH(QString, user);
+    QFETCH(int, base);
+    QFETCH(QString, locale);
+    QCOMPARE(inLanguage(qint16(base)).locale(QLocale(user)).name(), locale);
+}
+
+void TestQtTranslations::theLanguagesLocaleIsTheDefault()
+{
+    const QLocale before = QLocale();
+    {
+        QtTranslations translations(QtTranslations::defaultDirectory(), QLocale("fr_BE"));
+        translations.follow(inLanguage(Language::German));
+        QCOMPARE(QLocale().name(), QStringLiteral("de_BE"));
+        QCOMPARE(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1.234,5"));
+        translations.follow(inLanguage(Language::French));
+        QCOMPARE(QLocale().name(), QStringLiteral("fr_BE"));
+    }
+    // Ended, it leaves the default as it found it.
+    QCOMPARE(QLocale(), before);
 }
 
 QTEST_GUILESS_MAIN(TestQtTranslations)

@@ -70,8 +70,8 @@ QList<QKeySequence> mnemonics(const QMenu& menu)
 class TestPanelKeyboard : public QObject {
     Q_OBJECT
 private slots:
-    void focusedDirectoryListIsFramed_data();
-    void focusedDirectoryListIsFramed();
+    void focusedListIsFramed_data();
+    void focusedListIsFramed();
     void menuKeyPopsUpAtTheHighlightedEntry_data();
     void menuKeyPopsUpAtTheHighlightedEntry();
     void enterOpensTheDataFile_data();
@@ -80,42 +80,74 @@ private slots:
     void menusHaveTheirOwnKeys();
 };
 
-void TestPanelKeyboard::focusedDirectoryListIsFramed_data()
+void TestPanelKeyboard::focusedListIsFramed_data()
 {
+    QTest::addColumn<bool>("emptyFiles"); // the empty file list, else the directory list
     QTest::addColumn<QPalette>("palette");
-    QTest::newRow("light") << QApplication::style()->standardPalette();
-    QTest::newRow("dark") << darkPalette();
+    QTest::addColumn<qreal>("ratio"); // the pixel ratio it is drawn at
     QPalette faint = QApplication::style()->standardPalette();
     faint.setColor(QPalette::Base, faint.color(QPalette::Highlight).lighter(110));
-    QTest::newRow("highlight too close to the background") << faint;
+    const QList<std::pair<const char*, QPalette>> palettes{
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", darkPalette()},
+        {"highlight too close to the background", faint},
+    };
+    for (const bool emptyFiles : {false, true}) {
+        for (const auto& [name, palette] : palettes) {
+            for (const qreal ratio : {1.0, 2.0}) {
+                QTest::addRow("%s, %s, at %g", emptyFiles ? "empty data files" : "directories",
+                              name, ratio)
+                    << emptyFiles << palette << ratio;
+            }
+        }
+    }
 }
 
 // Focused and not, the list differs by a visible frame: at least its
-// outline's worth of pixels change with a contrast of 3 or more.
-void TestPanelKeyboard::focusedDirectoryListIsFramed()
+// outline's worth of pixels change with a contrast of 3 or more. An empty
+// list has no entry for the style to frame, so that it is all there is.
+void TestPanelKeyboard::focusedListIsFramed()
 {
+    QFETCH(bool, emptyFiles);
     QFETCH(QPalette, palette);
+    QFETCH(qreal, ratio);
     Panel p;
     p.window.setPalette(palette);
-    DirectoryList& list = p.directories;
+    if (emptyFiles) {
+        p.directories.open(p.data + QStringLiteral("/alpha"));
+        QTRY_VERIFY(p.files.path().endsWith(QLatin1String("/alpha")) && !p.files.isReading());
+        QCOMPARE(p.files.count(), 0);
+    }
+    QAbstractItemView& list = emptyFiles ? static_cast<QAbstractItemView&>(p.files) : p.directories;
+    // The list as drawn at the row's pixel ratio.
+    const auto drawn = [&list, ratio] {
+        QImage image(list.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        list.render(&image);
+        return image;
+    };
     QVERIFY(!list.hasFocus());
-    const QImage unfocused = list.grab().toImage();
+    const QImage unfocused = drawn();
+    // Tab from the line before, through the directory list for the files.
     QTest::keyClick(p.before, Qt::Key_Tab);
+    if (emptyFiles)
+        QTest::keyClick(&p.directories, Qt::Key_Tab);
     QVERIFY(list.hasFocus());
-    const QImage focused = list.grab().toImage();
+    const QImage focused = drawn();
     QCOMPARE(focused.size(), unfocused.size());
     int visible = 0;
     for (int y = 0; y < focused.height(); ++y) {
         for (int x = 0; x < focused.width(); ++x)
             visible += contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0;
     }
-    const QSize surface = list.viewport()->size();
+    const QSize surface = list.viewport()->size() * ratio;
     QVERIFY2(visible >= 2 * (surface.width() + surface.height()),
              qPrintable(QStringLiteral("%1 pixels").arg(visible)));
     // Tab on: the frame goes with the focus.
     QTest::keyClick(&list, Qt::Key_Tab);
     QVERIFY(!list.hasFocus());
-    QCOMPARE(list.grab().toImage(), unfocused);
+    QCOMPARE(drawn(), unfocused);
 }
 
 void TestPanelKeyboard::menuKeyPopsUpAtTheHighlightedEntry_data()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# check_deb.sh <build dir>: builds the Debian package with CPack into a
-# temporary folder and checks what it holds, what it depends on and
-# recommends, and that lintian finds no error, no warning and no missing
-# hardening in it.
+# check_deb.sh <build dir> [package dir]: builds the Debian package with
+# CPack into a temporary folder and checks what it holds, what it depends on
+# and recommends, and that lintian finds no error, no warning and no missing
+# hardening in it. Given a package dir, the checked package is kept there
+# (for clean_root_install.sh).
 set -euo pipefail
 build=$(realpath "$1")
+keep=${2:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() {
@@ -65,4 +67,8 @@ if ! report=$(lintian --fail-on error,warning --display-info --info --tag-displa
 fi
 [ -z "$report" ] || echo "$report"
 ! grep -E '^I: [^ ]+: hardening-' <<<"$report" || fail "lintian finds hardening missing"
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$deb" "$keep/"
+fi
 echo "package: $(basename "$deb")"

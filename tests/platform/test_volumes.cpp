@@ -44,6 +44,29 @@ void TestVolumes::rootsOfTheMountTable_data()
                       "40 22 8:2 / /data rw - ext4 /dev/sda2 rw\n"
                       "41 40 8:3 / /data rw - xfs /dev/sda3 rw\n")
         << QStringList{} << QStringList{"/", "/data"};
+    // A RAM disk the user mounted is a volume; the system's own are not.
+    const QByteArray memory = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                              "50 22 0:40 / /mnt/ram rw - tmpfs tmpfs rw,size=1g\n"
+                              "51 22 0:41 / /media/fast rw - ramfs ramfs rw\n"
+                              "52 22 0:42 / /run/media/alice/scratch rw - tmpfs tmpfs rw\n"
+                              "53 22 0:43 / /home/alice/ram rw - tmpfs tmpfs rw\n"
+                              "54 22 0:44 / /runner rw - tmpfs tmpfs rw\n"
+                              "60 22 0:25 / /run rw - tmpfs tmpfs rw\n"
+                              "61 60 0:26 / /run/lock rw - tmpfs tmpfs rw\n"
+                              "62 60 0:27 / /run/user/1000 rw - tmpfs tmpfs rw\n"
+                              "63 22 0:28 / /dev/shm rw - tmpfs tmpfs rw\n"
+                              "64 22 0:29 / /tmp rw - tmpfs tmpfs rw\n"
+                              "65 22 0:30 / /sys/fs/cgroup ro - tmpfs tmpfs ro\n"
+                              "66 22 0:31 / /proc/driver/ram rw - ramfs ramfs rw\n"
+                              "67 22 0:32 / /dev rw - devtmpfs udev rw\n"
+                              "68 22 0:33 / /mnt/pts rw - devpts devpts rw\n";
+    QTest::newRow("RAM disks the user mounted")
+        << memory << QStringList{}
+        << QStringList{"/",        "/home/alice/ram",          "/media/fast",
+                       "/mnt/ram", "/run/media/alice/scratch", "/runner"};
+    QTest::newRow("a RAM disk out of reach") << memory << QStringList{"/mnt/ram"}
+                                             << QStringList{"/", "/home/alice/ram", "/media/fast",
+                                                            "/run/media/alice/scratch", "/runner"};
     // The root is always there, even in a table that cannot be read.
     QTest::newRow("no table") << QByteArray() << QStringList{} << QStringList{"/"};
     QTest::newRow("lines cut short")

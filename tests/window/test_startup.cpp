@@ -10,6 +10,7 @@
 #include "platform/file_names.h"
 #include "store_faults.h"
 #include "store_lock.h"
+#include "window/splitter_bar.h"
 
 #include <QAction>
 #include <QLabel>

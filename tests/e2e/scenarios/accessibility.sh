@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# A screen reader finds the window, its menus and every list and bar by name.
+# A screen reader finds the window, its menus and every list and bar by
+# name, and the keyboard starts on the application list.
 
 needs_atspi || return 0
 
@@ -14,5 +15,9 @@ for expected in "frame|TAV menu" "menu item|File" "menu item|Exit" "menu item|Op
     grep -q -F "$expected" <<<"$seen" || fail "a screen reader does not see '$expected'"
     echo "ok: accessible $expected"
 done
+# The keyboard starts on the application list.
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+wait_focus "list|Applications"
+echo "ok: the keyboard starts on the application list"
 close_window
 wait_exit
