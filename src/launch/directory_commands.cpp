@@ -37,7 +37,9 @@ DirectoryCommands::DirectoryCommands(const WorkingDirectory& workingDirectory,
 
 void DirectoryCommands::mnuGoTo_Click()
 {
-    m_widgets.pathField.open(FileNames::shown(m_widgets.directories.path()));
+    // Relative paths complete from the directory Enter reads them from.
+    const QString opened = m_widgets.directories.path();
+    m_widgets.pathField.open(FileNames::shown(opened), opened);
 }
 
 void DirectoryCommands::fillRecent()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "launch/path_field.h"
 
-#include "platform/directory_completer.h"
+#include "launch/directory_completer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,12 +11,13 @@
 
 #include <algorithm>
 
-PathField::PathField(QWidget* parent) : QLineEdit(parent)
+PathField::PathField(QWidget* parent, DirectoryCompletions::Lister lister)
+    : QLineEdit(parent), m_lister(std::move(lister))
 {
     hide();
 }
 
-void PathField::open(const QString& text)
+void PathField::open(const QString& text, const QString& base)
 {
     QRect area;
     for (const QWidget* widget : std::as_const(m_covered))
@@ -24,10 +25,15 @@ void PathField::open(const QString& text)
     if (area.isValid())
         setGeometry(area.left(), area.top(), area.width(),
                     std::max(area.height(), sizeHint().height()));
-    // The completer's directory model is made when the field is first
-    // wanted, not while the window starts.
-    if (!completer())
-        setCompleter(directoryCompleter(this));
+    // The completer is made when the field is first wanted, not while the
+    // window starts.
+    if (!m_completer) {
+        m_completer = new DirectoryCompleter(*this, m_lister, this);
+        setCompleter(m_completer);
+    }
+    m_completer->setBase(base);
+    // The list has no text of its own: it is the field's.
+    m_completer->popup()->setAccessibleName(accessibleName());
     if (!isVisible())
         m_returnFocusTo = QApplication::focusWidget();
     setText(text);

@@ -1,22 +1,30 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "launch/directory_completions.h"
+
 #include <QLineEdit>
 #include <QPointer>
 
+class DirectoryCompleter;
+
 // A line in which a directory's path is typed or pasted, completing the
-// names of directories. Hidden until opened; while open it stands over the
-// widgets it covers. Enter hands the text on; Escape, or the focus going
-// elsewhere in the window, closes it.
+// names of directories as DirectoryCompletions offers them. Hidden until
+// opened; while open it stands over the widgets it covers. Enter hands the
+// text on; Escape, or the focus going elsewhere in the window, closes it.
 class PathField : public QLineEdit {
     Q_OBJECT
 public:
-    explicit PathField(QWidget* parent = nullptr);
+    // `lister` reads the directories offered as completions.
+    explicit PathField(QWidget* parent = nullptr,
+                       DirectoryCompletions::Lister lister = DirectoryCompletions::subdirectories);
 
     // The widgets (of the same parent) it stands over while open.
     void setCovered(const QList<QWidget*>& widgets) { m_covered = widgets; }
-    // Shows the field with `text` selected and gives it the focus.
-    void open(const QString& text);
+    // Shows the field with `text` selected and gives it the focus. A
+    // relative path typed in it completes from `base`, the directory that
+    // the path entered is read from.
+    void open(const QString& text, const QString& base);
     // Hides the field; the focus goes back where it was before it opened.
     void dismiss();
 
@@ -29,6 +37,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    DirectoryCompletions::Lister m_lister;
+    DirectoryCompleter* m_completer = nullptr;
     QList<QWidget*> m_covered;
     QPointer<QWidget> m_returnFocusTo;
     bool m_dismissing = false;

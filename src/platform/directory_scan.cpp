@@ -12,9 +12,10 @@ DirectoryScan::DirectoryScan(const QString& path, FileNamePatterns patterns, qsi
 {
 }
 
-DirectoryScan::DirectoryScan(const QString& path, Subdirectories, qsizetype firstRows)
+DirectoryScan::DirectoryScan(const QString& path, Subdirectories kind, qsizetype firstRows)
     : DirectoryScan(path, std::optional<FileNamePatterns>(), firstRows)
 {
+    m_hidden = kind.hidden;
 }
 
 DirectoryScan::DirectoryScan(const QString& path, std::optional<FileNamePatterns> patterns,
@@ -58,7 +59,7 @@ bool DirectoryScan::read(int entries)
             return true;
         }
         const char* name = entry->d_name;
-        if (name[0] == '.')
+        if (skipped(name))
             continue;
         const auto length = qsizetype(std::strlen(name));
         if (m_patterns && !m_patterns->matches(name, length))
@@ -75,6 +76,14 @@ bool DirectoryScan::read(int entries)
             m_names.append(QByteArrayView(name, length));
     }
     return false;
+}
+
+bool DirectoryScan::skipped(const char* name) const
+{
+    if (name[0] != '.')
+        return false;
+    const bool dots = name[1] == '\0' || (name[1] == '.' && name[2] == '\0');
+    return !m_hidden || dots;
 }
 
 bool DirectoryScan::sortsBefore(const QString& a, const QString& b)

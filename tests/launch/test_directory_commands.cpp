@@ -233,7 +233,7 @@ void TestDirectoryCommands::pathFieldCompletesDirectories()
     QTRY_VERIFY(list->isVisible());
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(field.text(), data + "/alpha");
+    QCOMPARE(field.text(), data + "/alpha/");
     QVERIFY(field.isVisible());
     QCOMPARE(run.ui().DirList->path(), env.root());
     QTest::keyClick(&field, Qt::Key_Return);
