@@ -10,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
+#include "shell/launch_record.h"
 #include "shell/working_directory.h"
 
 namespace {
@@ -21,9 +22,10 @@ constexpr const char* InstallationPath = "C:\\VURUVI\\DEMOBASE";
 
 Launcher::Launcher(const Services& services, FileList& files, EntryLookup entryAt,
                    Selection selected, const Language& language, WorkingDirectory& workingDirectory,
-                   QObject* parent)
+                   LaunchRecord& record, QObject* parent)
     : QObject(parent), m_services(services), m_files(files), m_entryAt(std::move(entryAt)),
-      m_selected(std::move(selected)), m_language(language), m_workingDirectory(workingDirectory)
+      m_selected(std::move(selected)), m_language(language), m_workingDirectory(workingDirectory),
+      m_record(record)
 {
 }
 
@@ -45,6 +47,10 @@ void Launcher::startWithFiles(int position, const QStringList& files)
 
 void Launcher::launch(int position, const Compose& compose)
 {
+    // Recorded on every attempt, before anything can fail on the entry,
+    // when the store answers at once; else after the start, so that no
+    // launch waits for the store or fails over it.
+    m_record.record();
     QString commandLine;
     try {
         m_workingDirectory.enter();

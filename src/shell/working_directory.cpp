@@ -101,31 +101,24 @@ QList<Failure> WorkingDirectory::restore()
 
 void WorkingDirectory::enter()
 {
-    // Saved on every attempt, before anything can fail on the entry. A store
-    // found unusable at start was reported then and takes no writes: the
-    // launch goes on without it, as the exit does.
-    if (m_store.openError().isEmpty()) {
-        Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
-        remember();
-    }
     m_path = withTrailingSeparator(m_chosen);
     changeDrive(m_volumes.volumeOf(m_path));
     changeDirectory(m_path);
 }
 
-void WorkingDirectory::save()
+void WorkingDirectory::record(const QString& directory)
 {
-    Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
-    remember();
+    Persisted::write(m_store, Persisted::WorkingDir, directory);
+    remember(directory);
 }
 
-void WorkingDirectory::remember()
+void WorkingDirectory::remember(const QString& directory)
 {
     // A convenience: the working directory itself is saved, and a store that
     // just took that write failing on this one must not fail the launch or
     // the exit over it. The next save records the directory again.
     try {
-        m_recent.add(m_chosen);
+        m_recent.add(directory);
     } catch (const Failure& failure) {
         qCDebug(lcSettings) << "recent directory not kept:" << failure.description;
     }

@@ -51,13 +51,16 @@ public:
     // on its own: one that fails leaves the next to run. Returns the failures
     // in order; the store's alone when it cannot be read now.
     [[nodiscard]] QList<Failure> restore();
-    // A launch attempt: saves the chosen directory (unless the store was
-    // found unusable at start), makes it the path and then the process's
-    // current drive and directory. Throws Failure at the first step that
-    // fails; the steps before it stay done.
+    // A launch attempt: makes the chosen directory the path and then the
+    // process's current drive and directory; the store is not asked (the
+    // launch records it apart, see LaunchRecord). Throws Failure at the
+    // first step that fails; the steps before it stay done.
     void enter();
+    // Saves `directory` as "WorkingDir" and makes it the newest recent one.
+    // Throws Failure when "WorkingDir" cannot be saved.
+    void record(const QString& directory);
     // The exit: saves the chosen directory. Throws Failure.
-    void save();
+    void save() { record(m_chosen); }
     // The recent working directories, newest first. Throws Failure when the
     // store cannot be read now.
     [[nodiscard]] QStringList recent() const { return m_recent.read(); }
@@ -68,7 +71,7 @@ signals:
 
 private:
     // The directory just saved becomes the newest recent one.
-    void remember();
+    void remember(const QString& directory);
 
     SettingsStore& m_store;
     const Volumes& m_volumes;

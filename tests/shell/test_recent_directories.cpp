@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fixed_volumes.h"
+#include "shell/launch_record.h"
 #include "shell/recent_directories.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
@@ -66,7 +67,7 @@ void TestRecentDirectories::newestFirstOnceAndEight()
     QCOMPARE(RecentDirectories(other).read(), after);
 }
 
-// Navigating only chooses; a launch enters the chosen directory and the
+// Navigating only chooses; a launch records the chosen directory and the
 // exit saves it, and only these make it recent.
 void TestRecentDirectories::launchesAndTheExitMakeADirectoryRecent()
 {
@@ -77,18 +78,19 @@ void TestRecentDirectories::launchesAndTheExitMakeADirectoryRecent()
     SettingsStore store(env.settingsPath());
     FixedVolumes volumes({"/", env.root()});
     WorkingDirectory workingDirectory(store, volumes);
+    LaunchRecord launch(store, workingDirectory);
     workingDirectory.choose(first);
-    workingDirectory.enter();
+    launch.record();
     QCOMPARE(workingDirectory.recent(), QStringList{first});
     workingDirectory.choose(second);
     workingDirectory.choose(third);
     QCOMPARE(workingDirectory.recent(), QStringList{first});
-    workingDirectory.enter();
+    launch.record();
     workingDirectory.choose(second);
     workingDirectory.save();
     QCOMPARE(workingDirectory.recent(), (QStringList{second, third, first}));
     workingDirectory.choose(first);
-    workingDirectory.enter();
+    launch.record();
     QCOMPARE(workingDirectory.recent(), (QStringList{first, second, third}));
 }
 
