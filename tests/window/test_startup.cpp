@@ -462,16 +462,20 @@ void TestStartup::busyStoreIsReadAgainOnceFree_data()
     QTest::addColumn<bool>("kept");         // the note says so
     QTest::addColumn<QString>("savedLanguage");
     QTest::addColumn<QString>("savedDirectory");
+    QTest::addColumn<int>("height"); // the window's outer height once read, in pixels
 
     QTest::newRow("nothing") << "nothing" << 3000 << "A" << false << "3000"
-                             << "A";
+                             << "A" << 400;
     QTest::newRow("Dutch chosen") << "Dutch" << 5000 << "A" << true << "5000"
-                                  << "A";
+                                  << "A" << 400;
     QTest::newRow("directory B chosen") << "B" << 3000 << "B" << true << "3000"
-                                        << "B";
+                                        << "B" << 400;
     // The start's own directory is no choice: a launch leaves A stored.
     QTest::newRow("launched in the start directory") << "launch" << 3000 << "A" << false << "3000"
-                                                     << "A";
+                                                     << "A" << 400;
+    // The user's own height is kept: 300 pixels at 96 dpi, 4500 twips.
+    QTest::newRow("window resized") << "resized" << 3000 << "A" << true << "3000"
+                                    << "A" << 300;
 }
 
 void TestStartup::busyStoreIsReadAgainOnceFree()
@@ -482,6 +486,7 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
     QFETCH(bool, kept);
     QFETCH(QString, savedLanguage);
     QFETCH(QString, savedDirectory);
+    QFETCH(int, height);
     TestEnvironment env;
     const QString start = env.makeDirectory("start");
     const QString a = env.makeDirectory("A");
@@ -512,6 +517,10 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
         run.chooseLanguage(5);
     } else if (meanwhile == "B") {
         QVERIFY(!run.window.chooseDirectory(b));
+    } else if (meanwhile == "resized") {
+        run.window.resize(run.window.width(),
+                          300 - (run.window.frameGeometry().height() - run.window.height()));
+        QTRY_COMPARE_WITH_TIMEOUT(run.window.frameGeometry().height(), 300, 60000);
     } else if (meanwhile == "launch") {
         QListView* list = run.window.ui().LVApplications;
         const QRect rect = list->visualRect(list->model()->index(0, 0));
@@ -533,9 +542,9 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
     QCOMPARE(run.session.language().base(), qint16(language));
     QCOMPARE(run.session.workingDirectory().chosen(), path(directory));
     QCOMPARE(run.window.ui().DirList->path(), path(directory));
-    QCOMPARE(run.session.geometry().requested().height, 6000.0f);
     // The stored height, outer frame included, once the desktop has framed it.
-    QTRY_COMPARE_WITH_TIMEOUT(run.window.frameGeometry().size(), QSize(460, 400), 60000);
+    QCOMPARE(run.session.geometry().requested().height, height == 400 ? 6000.0f : 5800.0f);
+    QTRY_COMPARE_WITH_TIMEOUT(run.window.frameGeometry().size(), QSize(460, height), 60000);
     QCOMPARE(run.session.note().isEmpty(), !kept);
     QCOMPARE(run.window.windowTitle().startsWith("TAV menu "), kept);
     if (language == 3000)
@@ -545,7 +554,7 @@ void TestStartup::busyStoreIsReadAgainOnceFree()
     QVERIFY(run.messages.messages.isEmpty());
     const SettingsStore after(env.settingsPath());
     QCOMPARE(after.getSetting("DURovoz", "Language", "Code"), savedLanguage);
-    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "Height"), QStringLiteral("6000"));
+    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "Height"), QString::number(height * 15));
     QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "WorkingDir"), path(savedDirectory));
 }
 
