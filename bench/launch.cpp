@@ -16,6 +16,7 @@
 #include "platform/program_info.h"
 #include "platform/spawn_process_starter.h"
 #include "platform/volumes.h"
+#include "shell/launch_record.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
 
@@ -108,10 +109,11 @@ int main(int argc, char* argv[])
     language.setBase(Language::English);
     WorkingDirectory workingDirectory(store, volumes, fileSystem);
     workingDirectory.choose(work);
+    LaunchRecord record(store, workingDirectory);
     Launcher launcher(
         {processes, messages, program}, files,
         [&](int position) { return catalogue.entryAt(position); },
-        [&] { return list.selectedPosition(); }, language, workingDirectory);
+        [&] { return list.selectedPosition(); }, language, workingDirectory, record);
     QObject::connect(&list, &ApplicationList::activated, &launcher, &Launcher::LanceApplic);
     applications.show();
     list.select(1);

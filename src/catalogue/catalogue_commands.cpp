@@ -9,6 +9,7 @@
 #include "platform/common_dialog.h"
 #include "platform/desktop_entry.h"
 #include "platform/failure.h"
+#include "platform/logging.h"
 #include "platform/message_boxes.h"
 
 #include <QAction>
@@ -134,10 +135,10 @@ void CatalogueCommands::catchUp()
     // one of their dialogs closes, and they act on what they have read.
     if (m_running > 0 || m_context.list.isEditing())
         return;
-    catchUpKeepingSelection();
+    catchUpKeepingSelection(true);
 }
 
-bool CatalogueCommands::catchUpKeepingSelection()
+bool CatalogueCommands::catchUpKeepingSelection(bool quiet)
 {
     ApplicationList& list = m_context.list;
     const int position = list.selectedPosition();
@@ -148,7 +149,10 @@ bool CatalogueCommands::catchUpKeepingSelection()
         if (!m_context.catalogue.refreshIfChanged())
             return true;
     } catch (const Failure& failure) {
-        storeFailed(failure.description);
+        if (quiet)
+            qCDebug(lcCatalogue) << "applications not caught up:" << failure.description;
+        else
+            storeFailed(failure.description);
         return false;
     }
     if (!before)

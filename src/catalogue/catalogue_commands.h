@@ -50,8 +50,9 @@ public:
     // entry is added under its own name.
     void addDroppedFiles(const QStringList& paths);
 
-    // Lists what the store holds if another program has changed it; tells
-    // the user when it cannot be read. For the window's activation.
+    // Lists what the store holds if another program has changed it. For the
+    // window's activation, which nobody asked for: a store that cannot be
+    // read now is left to the next activation or command, without a word.
     void catchUp();
 
 private:
@@ -73,8 +74,9 @@ private:
     // it is still there; tells the user when they cannot be read.
     void rebuild();
     // Catches up with the store as catchUp() does; false when the selected
-    // entry is no longer what the store holds (the user has been told).
-    bool catchUpKeepingSelection();
+    // entry is no longer what the store holds, or the store cannot be read
+    // (the user has been told, unless `quiet`).
+    bool catchUpKeepingSelection(bool quiet = false);
     // The chosen file, or empty text when the user cancelled or chose none.
     QString chooseFile(const QString& filter, const QString* preset);
     // The custom entry selected for a command; null, after telling the user why, when none.

@@ -10,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
+#include "shell/launch_record.h"
 #include "shell/working_directory.h"
 
 namespace {
@@ -21,9 +22,10 @@ constexpr const char* InstallationPath = "C:\\VURUVI\\DEMOBASE";
 
 Launcher::Launcher(const Services& services, FileList& files, EntryLookup entryAt,
                    Selection selected, const Language& language, WorkingDirectory& workingDirectory,
-                   QObject* parent)
+                   LaunchRecord& record, QObject* parent)
     : QObject(parent), m_services(services), m_files(files), m_entryAt(std::move(entryAt)),
-      m_selected(std::move(selected)), m_language(language), m_workingDirectory(workingDirectory)
+      m_selected(std::move(selected)), m_language(language), m_workingDirectory(workingDirectory),
+      m_record(record)
 {
 }
 
@@ -45,18 +47,18 @@ void Launcher::startWithFiles(int position, const QStringList& files)
 
 void Launcher::launch(int position, const Compose& compose)
 {
-    try {
-        // A directory that answers only after it was said to be not
-        // answering is not entered, and starts nothing.
-        m_workingDirectory.enter([this, position, compose](const std::optional<Failure>& failure) {
-            if (failure)
-                report(QString(), *failure);
-            else
-                start(position, compose);
-        });
-    } catch (const Failure& failure) {
-        report(QString(), failure);
-    }
+    // Recorded on every attempt, before anything can fail on the entry,
+    // when the store answers at once; else after the start, so that no
+    // launch waits for the store or fails over it.
+    m_record.record();
+    // A directory that answers only after it was said to be not answering
+    // is not entered, and starts nothing.
+    m_workingDirectory.enter([this, position, compose](const std::optional<Failure>& failure) {
+        if (failure)
+            report(QString(), *failure);
+        else
+            start(position, compose);
+    });
 }
 
 void Launcher::start(int position, const Compose& compose)

@@ -12,6 +12,7 @@ struct LaunchCommand;
 struct Failure;
 class FileList;
 class Language;
+class LaunchRecord;
 class MessageBoxes;
 class ProcessStarter;
 class WorkingDirectory;
@@ -34,15 +35,17 @@ public:
         const ProgramInfo& program;
     };
     // Every launch attempt enters `workingDirectory`, the directory chosen
-    // in the panel; the editor is handed the data file selected in `files`.
+    // in the panel, and has `record` record it; the editor is handed the
+    // data file selected in `files`.
     Launcher(const Services& services, FileList& files, EntryLookup entryAt, Selection selected,
-             const Language& language, WorkingDirectory& workingDirectory,
+             const Language& language, WorkingDirectory& workingDirectory, LaunchRecord& record,
              QObject* parent = nullptr);
 
-    // Saves the working directory, makes it current and starts the selected
-    // entry there once the directory answers; any failure ends in a message
-    // and nothing is undone. A directory that answers only after it was said
-    // to be not answering starts nothing. The list's activation
+    // Records the working directory (never waiting for the store, never
+    // failing over it), makes it current and starts the selected entry
+    // there once the directory answers; any other failure ends in a message
+    // and nothing is undone. A directory that answers only after it was
+    // said to be not answering starts nothing. The list's activation
     // (double-click, Enter) calls it.
     void LanceApplic();
     // Files dropped on an entry: as LanceApplic, but starts the entry at
@@ -65,4 +68,5 @@ private:
     Selection m_selected;
     const Language& m_language;
     WorkingDirectory& m_workingDirectory;
+    LaunchRecord& m_record;
 };

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -214,6 +215,7 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::openExisting(int busyWa
 
 bool SettingsStore::openFor(Access access) const
 {
+    m_busy = false;
     if (!m_openError.isEmpty()) {
         // A store that is not one was reported at start: the program runs on defaults.
         if (access == Access::Read)
@@ -280,15 +282,19 @@ void SettingsStore::create()
 
 int SettingsStore::busyWaitMs() const
 {
-    return m_sharedWaits > 0 && m_waitedInVain ? 0 : BusyWaitMs;
+    if (m_sharedWaits > 0 && m_waitedInVain)
+        return 0;
+    return m_briefWaitMs.value_or(BusyWaitMs);
 }
 
 void SettingsStore::noteOutcome(int rc) const
 {
-    if (isBusy(rc))
+    if (isBusy(rc)) {
         m_waitedInVain = true;
-    else if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        m_busy = true;
+    } else if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) {
         m_waitedInVain = false;
+    }
 }
 
 void SettingsStore::fail(Access access, const QString& what) const
@@ -439,6 +445,17 @@ SettingsStore::SharedWait::SharedWait(const SettingsStore& store) : m_store(stor
 SettingsStore::SharedWait::~SharedWait()
 {
     --m_store.m_sharedWaits;
+}
+
+SettingsStore::BriefWait::BriefWait(const SettingsStore& store, int ms)
+    : m_store(store), m_outerMs(store.m_briefWaitMs.value_or(-1))
+{
+    m_store.m_briefWaitMs = std::min(ms, m_store.m_briefWaitMs.value_or(ms));
+}
+
+SettingsStore::BriefWait::~BriefWait()
+{
+    m_store.m_briefWaitMs = m_outerMs < 0 ? std::nullopt : std::optional<int>(m_outerMs);
 }
 
 // Inside a transaction a read is part of a write: it fails as writes do.

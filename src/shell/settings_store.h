@@ -29,7 +29,7 @@ struct sqlite3_stmt;
 // whole run (openError()); anything else is tried again at the next access.
 //
 // Every access waits for another program's lock on its own, however the one
-// before it ended, except inside a SharedWait (below).
+// before it ended, except inside a SharedWait or a BriefWait (below).
 class SettingsStore {
 public:
     using Pairs = QList<std::pair<QString, QString>>;
@@ -101,6 +101,28 @@ public:
         const SettingsStore& m_store;
     };
 
+    // While one lives, an access waits at most `ms` for another program's
+    // lock (0: tries once), so that what must not keep the window waiting
+    // (a launch's record, the start's reads) finds a busy store busy at
+    // once and tries again later. The shortest of those alive counts; a
+    // SharedWait that has waited in vain still makes it none.
+    class BriefWait {
+    public:
+        explicit BriefWait(const SettingsStore& store, int ms = 0);
+        ~BriefWait();
+        BriefWait(const BriefWait&) = delete;
+        BriefWait& operator=(const BriefWait&) = delete;
+
+    private:
+        const SettingsStore& m_store;
+        int m_outerMs;
+    };
+
+    // Whether the last access failed because another program held the store
+    // past its wait, rather than for a lasting reason (a folder that cannot
+    // be written, a full disk, a broken link).
+    [[nodiscard]] bool busy() const { return m_busy; }
+
 private:
     enum class Access { Read, Write };
     // Why the file could not be opened; `lasting` when it is not a store at
@@ -157,6 +179,9 @@ private:
     // Within them, an access has found the store locked for the whole wait
     // and none has got through since.
     mutable bool m_waitedInVain = false;
+    // The wait the innermost BriefWait allows; none without one.
+    mutable std::optional<int> m_briefWaitMs;
+    mutable bool m_busy = false;
 };
 
 // What a transaction's work reads and writes (SettingsStore::transact). Each

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -132,6 +133,7 @@ void WorkingDirectory::choose(const QString& directory, Answer answer)
             if (!failure) {
                 m_chosen = QDir::toNativeSeparators(absolute);
                 m_lastChosenOn.insert(m_volumes.volumeOf(m_chosen), m_chosen);
+                const QScopedValueRollback restoring(m_restoring, choice == m_restoreChoice);
                 emit changed();
             }
             if (answer)
@@ -181,7 +183,9 @@ void WorkingDirectory::restore(const std::function<void(const Failure&)>& report
         report(Failure{Failure::DeviceUnavailable, QStringLiteral("Device unavailable")});
     // Each step on its own, as at every start: one that fails leaves the
     // next to run.
+    m_restoreChoice = m_choices + 1;
     choose(saved, [this, report, volume, saved](const std::optional<Failure>& failure) {
+        m_restoreChoice = 0;
         if (failure)
             report(*failure);
         ask(
@@ -195,13 +199,6 @@ void WorkingDirectory::restore(const std::function<void(const Failure&)>& report
 
 void WorkingDirectory::enter(Answer entered)
 {
-    // Saved on every attempt, before anything can fail on the entry. A store
-    // found unusable at start was reported then and takes no writes: the
-    // launch goes on without it, as the exit does.
-    if (m_store.openError().isEmpty()) {
-        Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
-        remember();
-    }
     m_path = withTrailingSeparator(m_chosen);
     const QString lane = QDir::fromNativeSeparators(m_chosen);
     ask(
@@ -217,19 +214,19 @@ void WorkingDirectory::enter(Answer entered)
         });
 }
 
-void WorkingDirectory::save()
+void WorkingDirectory::record(const QString& directory)
 {
-    Persisted::write(m_store, Persisted::WorkingDir, m_chosen);
-    remember();
+    Persisted::write(m_store, Persisted::WorkingDir, directory);
+    remember(directory);
 }
 
-void WorkingDirectory::remember()
+void WorkingDirectory::remember(const QString& directory)
 {
     // A convenience: the working directory itself is saved, and a store that
     // just took that write failing on this one must not fail the launch or
     // the exit over it. The next save records the directory again.
     try {
-        m_recent.add(m_chosen);
+        m_recent.add(directory);
     } catch (const Failure& failure) {
         qCDebug(lcSettings) << "recent directory not kept:" << failure.description;
     }

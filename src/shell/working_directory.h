@@ -67,6 +67,9 @@ public:
     void chooseVolume(const QString& root, Answer answer = {});
     // The directory asked for that has not answered yet; empty when none.
     [[nodiscard]] QString asked() const { return m_asked; }
+    // Whether the directory chosen now (changed() is being raised) is the
+    // saved one that restore() asked for.
+    [[nodiscard]] bool restoring() const { return m_restoring; }
 
     // Start-up: the path becomes the saved directory, or the chosen one when
     // none was saved. A saved directory is then chosen and made the
@@ -74,15 +77,17 @@ public:
     // told each failure, in order: the store's alone when it cannot be read
     // now, those of the directory as it answers.
     void restore(const std::function<void(const Failure&)>& report);
-    // A launch attempt: saves the chosen directory (unless the store was
-    // found unusable at start), makes it the path and then the process's
-    // current drive and directory, and answers. A store that fails throws
-    // Failure at once, and nothing else is done. A directory that answers
-    // only after it was said to be not answering is not answered for: the
-    // user has moved on.
+    // A launch attempt: makes the chosen directory the path and then the
+    // process's current drive and directory, and answers; the store is not
+    // asked (the launch records it apart, see LaunchRecord). A directory
+    // that answers only after it was said to be not answering is not
+    // answered for: the user has moved on.
     void enter(Answer entered);
+    // Saves `directory` as "WorkingDir" and makes it the newest recent one.
+    // Throws Failure when "WorkingDir" cannot be saved.
+    void record(const QString& directory);
     // The exit: saves the chosen directory. Throws Failure.
-    void save();
+    void save() { record(m_chosen); }
     // The recent working directories, newest first. Throws Failure when the
     // store cannot be read now.
     [[nodiscard]] QStringList recent() const { return m_recent.read(); }
@@ -97,7 +102,7 @@ signals:
 
 private:
     // The directory just saved becomes the newest recent one.
-    void remember();
+    void remember(const QString& directory);
     // `lane` is asked something: said to be not answering if it has not
     // answered in time.
     void awaiting(const QString& lane);
@@ -120,6 +125,9 @@ private:
     QString m_asked;
     // Choices made: the answer to one that is not the latest is dropped.
     quint64 m_choices = 0;
+    // The choice restore() made, and whether it is being taken now.
+    quint64 m_restoreChoice = 0;
+    bool m_restoring = false;
     QTimer m_answerDue;
     bool m_toldNotAnswering = false;
     // Set once the question asked last is said to be not answering.

@@ -5,6 +5,7 @@
 #include "launch/drive_list.h"
 #include "launch/file_list.h"
 #include "platform/failure.h"
+#include "platform/logging.h"
 #include "platform/message_boxes.h"
 #include "platform/volumes.h"
 #include "shell/settings_store.h"
@@ -28,7 +29,7 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
           {services.processes, services.messages, services.program}, *m_ui.File1,
           [this](int position) { return m_catalogue.entryAt(position); },
           [this] { return m_applicationList.selectedPosition(); }, session.language(),
-          session.workingDirectory()),
+          session.workingDirectory(), session.launchRecord()),
       m_panelCommands(services.desktop, services.processes, services.messages, session.language(),
                       {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}),
       m_directoryCommands(session.workingDirectory(), services.messages, session.language(),
@@ -79,14 +80,19 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
     for (int i = 0; i < int(m_ui.MnuHelp.size()); ++i)
         connect(m_ui.MnuHelp[i], &QAction::triggered, this,
                 [this, i] { m_helpCommands.MnuHelp_Click(i); });
+    m_title = windowTitle();
+    connect(&m_session, &Session::noteChanged, this, &Form1::showNote);
+    connect(&m_session, &Session::storedRead, this, &Form1::takeStored);
 
     Form_Load();
 }
 
 void Form1::Form_Load()
 {
-    // The start is one step: a store locked past one wait keeps it waiting once.
+    // The start is one step: a store locked past one short wait is read
+    // again later (Session), and keeps the window waiting no longer.
     const SettingsStore::SharedWait oneWait(m_services.store);
+    const SettingsStore::BriefWait briefly(m_services.store, Session::StartWaitMs);
     // A list whose records cannot be read now keeps the built-in tools, and
     // the start says so as it does for the options.
     m_session.attempt([this] { m_catalogue.RedrawAll(); });
@@ -113,6 +119,33 @@ void Form1::InitShell()
     // the chosen language through Qt's own catalogue.
     m_qtTexts.follow(m_session.language());
     m_helpCommands.UpdateCurrentHelp();
+    showNote();
+}
+
+void Form1::showNote()
+{
+    // The design's window is laid out to the twip and has no status bar:
+    // the title carries the note, where a screen reader reads it too.
+    const QString note = m_session.note();
+    setWindowTitle(note.isEmpty() ? m_title : m_title + QStringLiteral(" \u2013 ") + note);
+}
+
+void Form1::takeStored()
+{
+    const bool geometryTaken = m_session.applyStored(m_frame.shown());
+    try {
+        // The list the start could not read; should the store be busy
+        // again already, the list stays as the start made it.
+        const SettingsStore::BriefWait noWait(m_services.store);
+        m_catalogue.RedrawAll();
+    } catch (const Failure& failure) {
+        qCDebug(lcSettings) << "applications not read:" << failure.description;
+    }
+    InitShell();
+    if (geometryTaken) {
+        m_frame.apply();
+        Form_Resize();
+    }
 }
 
 void Form1::MnuFileExit_Click()
@@ -150,7 +183,10 @@ bool Form1::event(QEvent* event)
         Form_Resize();
     // Another copy of the program may have changed the applications while
     // this window was in the background.
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        // Never worth keeping the window waiting for another program's lock.
+        const SettingsStore::BriefWait noWait(m_services.store);
         m_catalogueCommands.catchUp();
+    }
     return handled;
 }

@@ -87,6 +87,11 @@ private:
     void Form_Load();
     // Every text in the session's language.
     void InitShell();
+    // The session's note, if any, after the window's title.
+    void showNote();
+    // The store, busy at start, has answered: what it holds replaces the
+    // defaults the user has not changed.
+    void takeStored();
     void Form_Resize();
     void placeWidgets();
 
@@ -106,5 +111,6 @@ private:
     SplitterHandlers m_splitters;
     HelpCommands m_helpCommands;
     QtTranslations m_qtTexts; // Qt's own texts follow the session's language
+    QString m_title;          // without a note
     bool m_ended = false;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "answer_of.h"
 #include "catalogue/application_entry.h"
 #include "fake_desktop_applications.h"
 #include "fixed_volumes.h"
@@ -10,14 +11,17 @@
 #include "platform/file_names.h"
 #include "platform/program_info.h"
 #include "platform/spawn_process_starter.h"
+#include "read_only_folder.h"
 #include "recording_file_icons.h"
 #include "recording_help_viewer.h"
 #include "recording_message_boxes.h"
 #include "recording_process_starter.h"
 #include "scripted_common_dialog.h"
+#include "shell/launch_record.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
 #include "store_faults.h"
+#include "store_lock.h"
 #include "test_desktop.h"
 #include "test_environment.h"
 #include "window/form1.h"
@@ -33,6 +37,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -75,7 +80,7 @@ struct Fixture {
                 const QList<QListWidgetItem*> selected = applications.selectedItems();
                 return selected.isEmpty() ? 0 : applications.row(selected.first()) + 1;
             },
-            language, workingDirectory);
+            language, workingDirectory, record);
         QObject::connect(&applications, &QAbstractItemView::activated, launcher.get(),
                          &Launcher::LanceApplic);
     }
@@ -110,6 +115,7 @@ struct Fixture {
     DirectoryList& directories = workingDirectoryPanel.directories;
     FileList& files = workingDirectoryPanel.files;
     WorkingDirectory& workingDirectory = workingDirectoryPanel.workingDirectory;
+    LaunchRecord record{store, workingDirectory};
     RecordingProcessStarter processes;
     RecordingMessageBoxes messages;
     ProgramInfo program;
@@ -139,8 +145,9 @@ private slots:
     void emptyTargetStartsNothingSilently();
     void vanishedDirectoryIsReported();
     void directoryAnsweringTooLateStartsNothing();
-    void failedSaveChangesNothingElse();
     void unusableStoreDoesNotStopLaunches();
+    void launchNeverWaitsForTheStore_data();
+    void launchNeverWaitsForTheStore();
     void mainWindowWiresTheList();
     void endOfAnEditStartsNothing_data();
     void endOfAnEditStartsNothing();
@@ -366,22 +373,6 @@ void TestLauncher::directoryAnsweringTooLateStartsNothing()
     QCOMPARE(f.processes.starts.size(), 1);
 }
 
-void TestLauncher::failedSaveChangesNothingElse()
-{
-    Fixture f;
-    // The store cannot be made on a full disk: the first write fails.
-    StoreFaults faults;
-    faults.setFull(true);
-    const QString before = QDir::currentPath();
-    f.select(1);
-    f.doubleClick(1);
-    QVERIFY(f.processes.starts.isEmpty());
-    QCOMPARE(f.messages.messages.size(), 1);
-    QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart + "  ("));
-    QCOMPARE(f.workingDirectory.path(), QString());
-    QCOMPARE(QDir::currentPath(), before);
-}
-
 void TestLauncher::unusableStoreDoesNotStopLaunches()
 {
     TestEnvironment env;
@@ -408,6 +399,111 @@ void TestLauncher::unusableStoreDoesNotStopLaunches()
     QFile file(env.settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), noise);
+}
+
+void TestLauncher::launchNeverWaitsForTheStore_data()
+{
+    // The store holds "<old>" as WorkingDir and no recent directories. The
+    // user launches in A, then in B. "<old>" and "-" in `recent` stand for
+    // what the store held before.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("workingDir");
+    QTest::addColumn<QStringList>("recent");
+    QTest::addColumn<bool>("noted");
+
+    QTest::newRow("writable") << "writable"
+                              << "B" << QStringList{"B", "A"} << false;
+    // Only the latest launch's directory was waiting when the store answered.
+    QTest::newRow("busy, then free") << "busy then free"
+                                     << "B" << QStringList{"B"} << false;
+    QTest::newRow("busy past the retries") << "busy past the retries"
+                                           << "<old>" << QStringList() << true;
+    QTest::newRow("read-only folder") << "read-only"
+                                      << "<old>" << QStringList() << true;
+    QTest::newRow("full disk") << "full"
+                               << "<old>" << QStringList() << true;
+    QTest::newRow("broken link for the store") << "broken link"
+                                               << "<absent>" << QStringList() << true;
+}
+
+// Whatever the store's state, both launches start at once, without a box
+// and without waiting for a lock; the directory is recorded once the store
+// takes it, and a record that fails is one note in the window's title.
+void TestLauncher::launchNeverWaitsForTheStore()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, workingDir);
+    QFETCH(QStringList, recent);
+    QFETCH(bool, noted);
+    TestEnvironment env;
+    const QString old = env.makeDirectory("old");
+    const QString a = env.makeDirectory("A");
+    const QString b = env.makeDirectory("B");
+    const auto path = [&](const QString& name) {
+        return name == "A" ? a : name == "B" ? b : name == "<old>" ? old : name;
+    };
+    const QString folder = env.configHome() + "/durovoz";
+    if (state == "broken link") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(env.root() + "/nowhere/settings.sqlite", env.settingsPath()));
+    } else {
+        SettingsStore(env.settingsPath()).saveSetting("DURovoz", "DUROVOZ", "WorkingDir", old);
+    }
+    std::optional<ReadOnlyFolder> readOnly;
+    if (state == "read-only") {
+        readOnly.emplace(folder);
+        if (!readOnly->made())
+            QSKIP("this process can make no folder read-only for itself");
+    }
+    StoreFaults faults;
+    faults.setFull(state == "full");
+    // Quick retries, and in one row few enough to run out.
+    const StoreRetry::Schedule retries{5, state == "busy past the retries" ? 3 : 1000000};
+    MainWindowFixture run(env, 3, retries);
+    QVERIFY(run.messages.messages.isEmpty());
+    QVERIFY(run.showActive());
+    std::optional<StoreLock> lock;
+    if (state.startsWith("busy")) {
+        lock.emplace(env.settingsPath());
+        QVERIFY(lock->held());
+    }
+    QSignalSpy noteChanged(&run.session, &Session::noteChanged);
+    const long long waitedBefore = faults.waitedMs();
+    QListView* list = run.window.ui().LVApplications;
+    const QRect rect = list->visualRect(list->model()->index(0, 0));
+    for (const QString& directory : {a, b}) {
+        QVERIFY(!answerOf([&](auto answer) { run.window.chooseDirectory(directory, answer); }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // Both started at once, in their own directories, and nothing waited.
+    QCOMPARE(run.processes.starts.size(), 2);
+    QCOMPARE(run.processes.starts[0].currentDirectory, a);
+    QCOMPARE(run.processes.starts[1].currentDirectory, b);
+    QCOMPARE(faults.waitedMs(), waitedBefore);
+    if (state == "busy then free")
+        lock->release();
+    QTRY_VERIFY_WITH_TIMEOUT(!run.session.launchRecord().pending(), 60000);
+    if (noted)
+        QTRY_COMPARE_WITH_TIMEOUT(noteChanged.count(), 1, 60000);
+    lock.reset();
+    readOnly.reset();
+    faults.setFull(false);
+
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(noteChanged.count(), noted ? 1 : 0);
+    const QString note = run.session.note();
+    QCOMPARE(note.isEmpty(), !noted);
+    QVERIFY(run.window.windowTitle().endsWith(note));
+    if (noted)
+        QVERIFY(run.window.windowTitle().contains("saved"));
+    const SettingsStore after(env.settingsPath());
+    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "WorkingDir", "<absent>"), path(workingDir));
+    QStringList recorded = after.getSetting("DURovoz", "DUROVOZ", "RecentDirs").split('\n');
+    recorded.removeAll(QString());
+    for (QString& directory : recent)
+        directory = path(directory);
+    QCOMPARE(recorded, recent);
 }
 
 void TestLauncher::mainWindowWiresTheList()

@@ -241,9 +241,10 @@ void TestWorkingDirectoryPanel::namesThatAreNotUtf8KeepTheirBytes()
     QCOMPARE(FileNames::toBytes(directories.path() + "/" + files.name(0)), file);
     QCOMPARE(files.model()->index(0, 0).data().toString(),
              "a" + QString(2, QChar::ReplacementCharacter) + "DEG.deg");
-    // Entering it makes it the process's directory, and the store keeps its
-    // bytes for the next start.
+    // Entering it makes it the process's directory, and recording it has
+    // the store keep its bytes for the next start.
     QVERIFY(!answerOf([&](auto answer) { workingDirectory.enter(answer); }));
+    workingDirectory.record(workingDirectory.chosen());
     char current[PATH_MAX] = {};
     QCOMPARE(QByteArray(::getcwd(current, sizeof current)), directory);
     QCOMPARE(FileNames::toBytes(store.getSetting("DURovoz", "DUROVOZ", "WorkingDir")), directory);

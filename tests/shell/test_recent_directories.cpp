@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fixed_volumes.h"
 #include "platform/file_system_worker.h"
+#include "shell/launch_record.h"
 #include "shell/recent_directories.h"
 #include "shell/settings_store.h"
 #include "shell/working_directory.h"
@@ -67,7 +68,7 @@ void TestRecentDirectories::newestFirstOnceAndEight()
     QCOMPARE(RecentDirectories(other).read(), after);
 }
 
-// Navigating only chooses; a launch enters the chosen directory and the
+// Navigating only chooses; a launch records the chosen directory and the
 // exit saves it, and only these make it recent.
 void TestRecentDirectories::launchesAndTheExitMakeADirectoryRecent()
 {
@@ -79,18 +80,19 @@ void TestRecentDirectories::launchesAndTheExitMakeADirectoryRecent()
     FixedVolumes volumes({"/", env.root()});
     FileSystemWorker fileSystem(FileSystemWorker::Forever);
     WorkingDirectory workingDirectory(store, volumes, fileSystem);
+    LaunchRecord launch(store, workingDirectory);
     workingDirectory.choose(first);
-    workingDirectory.enter([](const std::optional<Failure>&) {});
+    launch.record();
     QCOMPARE(workingDirectory.recent(), QStringList{first});
     workingDirectory.choose(second);
     workingDirectory.choose(third);
     QCOMPARE(workingDirectory.recent(), QStringList{first});
-    workingDirectory.enter([](const std::optional<Failure>&) {});
+    launch.record();
     workingDirectory.choose(second);
     workingDirectory.save();
     QCOMPARE(workingDirectory.recent(), (QStringList{second, third, first}));
     workingDirectory.choose(first);
-    workingDirectory.enter([](const std::optional<Failure>&) {});
+    launch.record();
     QCOMPARE(workingDirectory.recent(), (QStringList{first, second, third}));
 }
 

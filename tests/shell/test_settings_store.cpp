@@ -192,6 +192,7 @@ void TestSettingsStore::fullDiskLeavesNothingAndIsTriedAgain()
     // A full disk under a store that exists fails that write only.
     faults.setFull(true);
     QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+    QVERIFY(!store.busy()); // lasting: no point in trying again soon
     QCOMPARE(store.getSetting("DURovoz", "Language", "Code"), QStringLiteral("3000"));
     faults.setFull(false);
     store.saveSetting("DURovoz", "Language", "Code", "5000");
@@ -280,6 +281,15 @@ void TestSettingsStore::busyStoreFailsReadsAndIsOpenedAgainWhenFree()
         QVERIFY_THROWS_EXCEPTION(Failure,
                                  (void)store.getSetting("DURovoz", "Language", "Code", "1000"));
         QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+        QCOMPARE(faults.waitedMs(), 4 * SettingsStore::BusyWaitMs);
+    }
+    {
+        // A brief wait finds the store busy at once, and says it was busy.
+        const SettingsStore::BriefWait noWait(store);
+        QVERIFY_THROWS_EXCEPTION(Failure, store.saveSetting("DURovoz", "Language", "Code", "5000"));
+        QVERIFY(store.busy());
+        const SettingsStore::BriefWait briefly(store, 250); // the shorter one counts
+        QVERIFY_THROWS_EXCEPTION(Failure, (void)store.changeCount());
         QCOMPARE(faults.waitedMs(), 4 * SettingsStore::BusyWaitMs);
     }
     // The next access has its whole wait: the other program lets go during it.

@@ -21,12 +21,14 @@
 // scripted fake for every desktop service, and the session it keeps. Tests
 // derive their own run from it.
 struct MainWindowFixture {
-    explicit MainWindowFixture(const TestEnvironment& env, int revision = 3)
+    // `retries`: how the session tries the store again while it is busy.
+    explicit MainWindowFixture(const TestEnvironment& env, int revision = 3,
+                               StoreRetry::Schedule retries = {})
         : store(env.settingsPath()),
           volumes({QStringLiteral("/"), env.root()}), program{env.makeDirectory(
                                                                   QStringLiteral("program")),
                                                               2, 1, revision},
-          session(store, volumes, fileSystem, messages),
+          session(store, volumes, fileSystem, messages, retries),
           window({store, messages, volumes, program, helpViewer, processes, desktop, fileIcons,
                   dialog},
                  session)

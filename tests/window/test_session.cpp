@@ -99,7 +99,8 @@ void TestSession::exitPolicy_data()
     const QStringList all{"3000", "<dir>", "450", "600", "9000", "6000"};
     const QStringList noGeometry{"3000", "<dir>", "-", "-", "-", "-"};
     const QStringList nothing{"-", "-", "-", "-", "-", "-"};
-    const QStringList dutchOnly{"5000", "-", "-", "-", "-", "-"};
+    const QStringList directoryOnly{"-", "<dir>", "-", "-", "-", "-"};
+    const QStringList dutchAndDirectory{"5000", "<dir>", "-", "-", "-", "-"};
 
     QTest::newRow("read") << false << false << normal << usable << all << false;
     QTest::newRow("read, Dutch chosen")
@@ -113,15 +114,17 @@ void TestSession::exitPolicy_data()
         << false << false << fullScreen << usable << noGeometry << false;
     QTest::newRow("read, minimised from maximised")
         << false << false << (minimised | maximised) << usable << noGeometry << false;
-    // The defaults shown in place of unread options never overwrite the user's own.
-    QTest::newRow("unread") << true << false << normal << usable << nothing << false;
-    QTest::newRow("unread, Dutch chosen") << true << true << normal << usable << dutchOnly << false;
+    // The defaults shown in place of unread options never overwrite the
+    // user's own; what the user set himself since is saved.
+    QTest::newRow("unread") << true << false << normal << usable << directoryOnly << false;
+    QTest::newRow("unread, Dutch chosen")
+        << true << true << normal << usable << dutchAndDirectory << false;
     QTest::newRow("unread, Dutch chosen, maximised")
-        << true << true << maximised << usable << dutchOnly << false;
+        << true << true << maximised << usable << dutchAndDirectory << false;
     // A store that takes no write: said at the exit, unless nothing was to be written.
     QTest::newRow("full") << false << false << normal << full << nothing << true;
     QTest::newRow("full, minimised") << false << false << minimised << full << nothing << true;
-    QTest::newRow("full, unread") << true << false << normal << full << nothing << false;
+    QTest::newRow("full, unread") << true << false << normal << full << nothing << true;
     QTest::newRow("full, unread, Dutch chosen")
         << true << true << normal << full << nothing << true;
     // A store found unusable at start was said then, and is never written.
@@ -157,8 +160,9 @@ void TestSession::exitPolicy()
         }
         run.session.restore();
     }
-    // Said at start: the read error, or the store that cannot be used.
-    QCOMPARE(run.messages.messages.size(), unread || Store(store) == Store::Unusable ? 1 : 0);
+    // Said at start: the store that cannot be used; a busy one is only noted.
+    QCOMPARE(run.messages.messages.size(), Store(store) == Store::Unusable ? 1 : 0);
+    QCOMPARE(run.session.note().isEmpty(), !unread);
     run.messages.messages.clear();
     if (Store(store) != Store::Unusable)
         seed(env, QStringList(ExitValues.size(), QLatin1String(Untouched)));

@@ -27,7 +27,10 @@ namespace {
 
 // One program run: the window with recording fakes, over a private store.
 struct Run : MainWindowFixture {
-    explicit Run(const TestEnvironment& env) : MainWindowFixture(env) {}
+    explicit Run(const TestEnvironment& env, StoreRetry::Schedule retries = {})
+        : MainWindowFixture(env, 3, retries)
+    {
+    }
     [[nodiscard]] QString caption(const QString& name) const
     {
         if (auto* menu = window.findChild<QMenu*>(name))
@@ -452,49 +455,110 @@ void TestStartup::unreadableStoreIsReported()
 
 void TestStartup::busyStoreIsReadAgainOnceFree_data()
 {
-    // The exit after a busy start saves a language chosen since, and never
-    // the defaults shown in place of the options it could not read.
-    QTest::addColumn<int>("menuIndex");
-    QTest::addColumn<QString>("language");
-    QTest::newRow("Dutch chosen") << 5 << "5000";
-    QTest::newRow("nothing chosen") << -1 << "3000";
+    // Stored: German, WorkingDir A, Height 6000 and one custom application.
+    // Before the other program lets go, the user does `meanwhile`; what is
+    // his is kept and said in the title, the rest is read. The exit saves
+    // what the user set and nothing of the defaults shown.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("language");      // shown once read
+    QTest::addColumn<QString>("directory"); // chosen once read
+    QTest::addColumn<bool>("kept");         // the note says so
+    QTest::addColumn<QString>("savedLanguage");
+    QTest::addColumn<QString>("savedDirectory");
+    QTest::addColumn<int>("height"); // the window's outer height once read, in pixels
+
+    QTest::newRow("nothing") << "nothing" << 3000 << "A" << false << "3000"
+                             << "A" << 400;
+    QTest::newRow("Dutch chosen") << "Dutch" << 5000 << "A" << true << "5000"
+                                  << "A" << 400;
+    QTest::newRow("directory B chosen") << "B" << 3000 << "B" << true << "3000"
+                                        << "B" << 400;
+    // The start's own directory is no choice: a launch leaves A stored.
+    QTest::newRow("launched in the start directory") << "launch" << 3000 << "A" << false << "3000"
+                                                     << "A" << 400;
+    // The user's own height is kept: 300 pixels at 96 dpi, 4500 twips.
+    QTest::newRow("window resized") << "resized" << 3000 << "A" << true << "3000"
+                                    << "A" << 300;
 }
 
 void TestStartup::busyStoreIsReadAgainOnceFree()
 {
-    QFETCH(int, menuIndex);
-    QFETCH(QString, language);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, language);
+    QFETCH(QString, directory);
+    QFETCH(bool, kept);
+    QFETCH(QString, savedLanguage);
+    QFETCH(QString, savedDirectory);
+    QFETCH(int, height);
     TestEnvironment env;
     const QString start = env.makeDirectory("start");
+    const QString a = env.makeDirectory("A");
+    const QString b = env.makeDirectory("B");
+    const auto path = [&](const QString& name) {
+        return name == "A" ? a : b;
+    };
     QDir::setCurrent(start);
     seed(env, {{"Language", "Code", "3000"},
                {"DUROVOZ", "Height", "6000"},
-               {"DUROVOZ", "WorkingDir", "/"}});
+               {"DUROVOZ", "WorkingDir", qPrintable(a)}});
     SettingsStore(env.settingsPath()).saveSetting("DUROVOZ", "Applications", "APP01", "1;a;a;a");
     StoreFaults faults;
     StoreLock lock(env.settingsPath());
     QVERIFY(lock.held());
-    Run run(env);
-    // Busy is not broken: the read error once, as a failing start-up step
-    // says it, after one wait for the lock rather than one per value.
-    QCOMPARE(run.messages.messages.size(), 1);
-    QCOMPARE(run.messages.messages[0].text,
-             QStringLiteral("Une erreur est survenue en lisant le fichier INI"));
-    QCOMPARE(run.messages.messages[0].flags, 0);
-    QCOMPARE(faults.waitedMs(), SettingsStore::BusyWaitMs);
-    QVERIFY(run.store.openError().isEmpty());
+    Run run(env, {5, 0});
+    // Busy is not broken, nor a reason to keep the window waiting: the
+    // defaults show at once, with a note and no message.
+    QVERIFY(faults.waitedMs() <= Session::StartWaitMs);
+    QVERIFY(run.messages.messages.isEmpty());
+    QCOMPARE(run.session.language().base(), Language::French); // until the options are read
+    QCOMPARE(run.session.workingDirectory().chosen(), start);
     QCOMPARE(run.window.ui().LVApplications->model()->rowCount(), 6);
-    // Once the lock is gone the store is read and written as usual.
+    QVERIFY(run.window.windowTitle().startsWith("TAV menu "));
+    QVERIFY(run.window.windowTitle().contains(run.session.note()));
+    QVERIFY(run.shown());
+    if (meanwhile == "Dutch") {
+        run.chooseLanguage(5);
+    } else if (meanwhile == "B") {
+        QVERIFY(!answerOf([&](auto answer) { run.window.chooseDirectory(b, answer); }));
+    } else if (meanwhile == "resized") {
+        run.window.resize(run.window.width(),
+                          300 - (run.window.frameGeometry().height() - run.window.height()));
+        QTRY_COMPARE_WITH_TIMEOUT(run.window.frameGeometry().height(), 300, 60000);
+    } else if (meanwhile == "launch") {
+        QListView* list = run.window.ui().LVApplications;
+        const QRect rect = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(run.processes.starts.size(), 1);
+        QCOMPARE(run.processes.starts[0].currentDirectory, start);
+    }
+    // Neither showing, activating nor the user's doing waited or said anything.
+    const long long waited = faults.waitedMs();
+    QVERIFY(waited <= Session::StartWaitMs);
+    QVERIFY(run.messages.messages.isEmpty());
+    QVERIFY(!run.session.launchRecord().pending());
+
+    // Once the lock is gone the store is read, and what the user left alone follows it.
     lock.release();
-    QCOMPARE(run.saved("DUROVOZ", "Height"), QStringLiteral("6000"));
-    if (menuIndex >= 0)
-        run.chooseLanguage(menuIndex);
+    QTRY_COMPARE_WITH_TIMEOUT(run.window.ui().LVApplications->model()->rowCount(), 7, 60000);
+    QCOMPARE(faults.waitedMs(), waited);
+    QCOMPARE(run.session.language().base(), qint16(language));
+    QCOMPARE(run.session.workingDirectory().chosen(), path(directory));
+    QCOMPARE(run.window.ui().DirList->path(), path(directory));
+    // The stored height, outer frame included, once the desktop has framed it.
+    QCOMPARE(run.session.geometry().requested().height, height == 400 ? 6000.0f : 5800.0f);
+    QTRY_COMPARE_WITH_TIMEOUT(run.window.frameGeometry().size(), QSize(460, height), 60000);
+    QCOMPARE(run.session.note().isEmpty(), !kept);
+    QCOMPARE(run.window.windowTitle().startsWith("TAV menu "), kept);
+    if (language == 3000)
+        QCOMPARE(run.caption("Label1"), QStringLiteral("Arbeitsverzeichnis"));
+    QVERIFY(run.messages.messages.isEmpty());
     run.window.MnuFileExit_Click();
-    QCOMPARE(run.messages.messages.size(), 1);
+    QVERIFY(run.messages.messages.isEmpty());
     const SettingsStore after(env.settingsPath());
-    QCOMPARE(after.getSetting("DURovoz", "Language", "Code"), language);
-    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "Height"), QStringLiteral("6000"));
-    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "WorkingDir"), QStringLiteral("/"));
+    QCOMPARE(after.getSetting("DURovoz", "Language", "Code"), savedLanguage);
+    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "Height"), QString::number(height * 15));
+    QCOMPARE(after.getSetting("DURovoz", "DUROVOZ", "WorkingDir"), path(savedDirectory));
 }
 
 void TestStartup::exitSaveFailureIsShown()
