@@ -4,10 +4,10 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 
-DirectoryCompleter::DirectoryCompleter(QLineEdit& field, DirectoryCompletions::Lister lister,
-                                       QObject* parent)
+DirectoryCompleter::DirectoryCompleter(QLineEdit& field, FileSystemWorker& fileSystem,
+                                       DirectoryCompletions::Lister lister, QObject* parent)
     : QCompleter(parent), m_field(field),
-      m_completions(new DirectoryCompletions(std::move(lister), this))
+      m_completions(new DirectoryCompletions(fileSystem, std::move(lister), this))
 {
     setModel(m_completions);
     setCaseSensitivity(Qt::CaseSensitive);

@@ -5,6 +5,7 @@
 
 #include <QCompleter>
 
+class FileSystemWorker;
 class QLineEdit;
 
 // Completes the path typed in `field` with the names of directories, as
@@ -13,8 +14,8 @@ class QLineEdit;
 class DirectoryCompleter : public QCompleter {
     Q_OBJECT
 public:
-    DirectoryCompleter(QLineEdit& field, DirectoryCompletions::Lister lister,
-                       QObject* parent = nullptr);
+    DirectoryCompleter(QLineEdit& field, FileSystemWorker& fileSystem,
+                       DirectoryCompletions::Lister lister, QObject* parent = nullptr);
 
     // Relative paths typed from now on complete from `directory`; the
     // directories are read anew.

@@ -3,32 +3,15 @@
 
 #include "platform/directory_scan.h"
 #include "platform/file_names.h"
-#include "platform/logging.h"
+#include "platform/file_system_worker.h"
 
 #include <QDir>
-#include <QMutex>
-#include <QMutexLocker>
+#include <QPointer>
 
-#include <system_error>
-#include <thread>
-
-// Where a listing's thread posts its names: the model, until it is gone.
-struct DirectoryCompletions::Mailbox {
-    QMutex mutex;
-    DirectoryCompletions* receiver = nullptr;
-};
-
-DirectoryCompletions::DirectoryCompletions(Lister lister, QObject* parent)
-    : QAbstractListModel(parent), m_lister(std::move(lister)),
-      m_mailbox(std::make_shared<Mailbox>())
+DirectoryCompletions::DirectoryCompletions(FileSystemWorker& fileSystem, Lister lister,
+                                           QObject* parent)
+    : QAbstractListModel(parent), m_fileSystem(fileSystem), m_lister(std::move(lister))
 {
-    m_mailbox->receiver = this;
-}
-
-DirectoryCompletions::~DirectoryCompletions()
-{
-    const QMutexLocker lock(&m_mailbox->mutex);
-    m_mailbox->receiver = nullptr;
 }
 
 void DirectoryCompletions::setBase(const QString& directory)
@@ -66,22 +49,17 @@ void DirectoryCompletions::complete(const QString& text)
     if (m_wanted.isEmpty() || m_wanted == m_listedDirectory || m_asked.contains(m_wanted))
         return;
     m_asked.insert(m_wanted);
-    // A thread of its own, never a pool's: a pool waits for its threads as
-    // it ends, and a listing on a dead mount would then hold the exit up.
-    // The thread is left to end on its own, one at most for each directory.
-    try {
-        std::thread([mailbox = m_mailbox, lister = m_lister, directory = m_wanted] {
-            const QStringList names = lister(directory);
-            const QMutexLocker lock(&mailbox->mutex);
-            if (DirectoryCompletions* model = mailbox->receiver)
-                QMetaObject::invokeMethod(
-                    model, [model, directory, names] { model->take(directory, names); },
-                    Qt::QueuedConnection);
-        }).detach();
-    } catch (const std::system_error& error) {
-        m_asked.remove(m_wanted);
-        qCWarning(lcPanel) << "no thread to list" << m_wanted << "for completion:" << error.what();
-    }
+    m_fileSystem.ask(
+        m_wanted, quintptr(this),
+        [lister = m_lister, directory = m_wanted,
+         self = QPointer(this)](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+            QStringList names = lister(directory);
+            return [self, directory, names = std::move(names)] {
+                if (self)
+                    self->take(directory, names);
+            };
+        },
+        FileSystemWorker::Wait::No);
 }
 
 void DirectoryCompletions::take(const QString& directory, const QStringList& names)

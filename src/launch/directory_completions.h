@@ -7,7 +7,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
+
+class FileSystemWorker;
 
 // The directories that complete a typed path, for the path field: the
 // subdirectories of the directory the text names up to its last '/', whose
@@ -18,10 +19,11 @@
 // '/', the name as the user sees it (FileNames::shown) and a '/'; the
 // display role holds the name alone.
 //
-// The directory is listed on a thread of its own and the names are posted
-// back, so a directory that never answers (a dead network mount) never
-// holds the window up. At most one listing of a directory is under way at a
-// time; the names are used only while the text still names that directory.
+// The directory is listed in its lane of the file-system worker and the
+// names are posted back, so a directory that never answers (a dead network
+// mount) never holds the window up. At most one listing of a directory is
+// under way at a time; the names are used only while the text still names
+// that directory.
 // The names of the directory listed last are kept, so typing on within it
 // reads nothing more.
 class DirectoryCompletions : public QAbstractListModel {
@@ -32,11 +34,10 @@ public:
     // it may block for as long as the file system does.
     using Lister = std::function<QStringList(const QString& directory)>;
 
-    explicit DirectoryCompletions(Lister lister = subdirectories, QObject* parent = nullptr);
-    // A listing still under way is left to finish on its own; its names go nowhere.
-    ~DirectoryCompletions() override;
-    DirectoryCompletions(const DirectoryCompletions&) = delete;
-    DirectoryCompletions& operator=(const DirectoryCompletions&) = delete;
+    // A listing still under way when the model goes is left to finish on
+    // its own; its names go nowhere.
+    explicit DirectoryCompletions(FileSystemWorker& fileSystem, Lister lister = subdirectories,
+                                  QObject* parent = nullptr);
 
     // The directory a relative path starts at; the names listed so far are
     // forgotten, so that what is offered next is read anew.
@@ -62,7 +63,6 @@ signals:
     void listed();
 
 private:
-    struct Mailbox;
     // The directory whose names `text` completes from, absolute and
     // cleaned; empty when the text names none (a URL, or a relative path
     // with no base).
@@ -70,8 +70,8 @@ private:
     void take(const QString& directory, const QStringList& names);
     void offer();
 
+    FileSystemWorker& m_fileSystem;
     Lister m_lister;
-    std::shared_ptr<Mailbox> m_mailbox;
     QString m_base;
     QString m_text;
     // The directory the text names, and the one whose names are at hand.

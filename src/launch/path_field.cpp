@@ -11,8 +11,9 @@
 
 #include <algorithm>
 
-PathField::PathField(QWidget* parent, DirectoryCompletions::Lister lister)
-    : QLineEdit(parent), m_lister(std::move(lister))
+PathField::PathField(FileSystemWorker& fileSystem, QWidget* parent,
+                     DirectoryCompletions::Lister lister)
+    : QLineEdit(parent), m_fileSystem(fileSystem), m_lister(std::move(lister))
 {
     hide();
 }
@@ -28,7 +29,7 @@ void PathField::open(const QString& text, const QString& base)
     // The completer is made when the field is first wanted, not while the
     // window starts.
     if (!m_completer) {
-        m_completer = new DirectoryCompleter(*this, m_lister, this);
+        m_completer = new DirectoryCompleter(*this, m_fileSystem, m_lister, this);
         setCompleter(m_completer);
     }
     m_completer->setBase(base);

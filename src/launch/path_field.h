@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class DirectoryCompleter;
+class FileSystemWorker;
 
 // A line in which a directory's path is typed or pasted, completing the
 // names of directories as DirectoryCompletions offers them. Hidden until
@@ -15,8 +16,9 @@ class DirectoryCompleter;
 class PathField : public QLineEdit {
     Q_OBJECT
 public:
-    // `lister` reads the directories offered as completions.
-    explicit PathField(QWidget* parent = nullptr,
+    // `lister` reads the directories offered as completions, in their
+    // lanes of `fileSystem`.
+    explicit PathField(FileSystemWorker& fileSystem, QWidget* parent = nullptr,
                        DirectoryCompletions::Lister lister = DirectoryCompletions::subdirectories);
 
     // The widgets (of the same parent) it stands over while open.
@@ -37,6 +39,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    FileSystemWorker& m_fileSystem;
     DirectoryCompletions::Lister m_lister;
     DirectoryCompleter* m_completer = nullptr;
     QList<QWidget*> m_covered;

@@ -67,7 +67,9 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
     SeparatorV = captions.bind(named(new SplitterBar(Qt::Vertical, client), "SeparatorV"),
                                Text::VerticalSplitter);
     Label1->setBuddy(DrvList);
-    pathField = captions.bind(named(new PathField(client), "pathField"), Text::DirectoryPath);
+    pathField =
+        captions.bind(named(new PathField(workingDirectory.fileSystem(), client), "pathField"),
+                      Text::DirectoryPath);
     pathField->setCovered({Label1, DrvList});
     // The keyboard goes through the panel as the eye reads it, then to the
     // applications, whatever order the widgets were made in.

@@ -180,8 +180,10 @@ void TestDirectoryCommands::typedPathSetsThePanel()
         return;
     }
     const QString directory = env.root() + "/" + expected;
+    // The directory may still be busy with the listing of its completions:
+    // it answers once that is done.
+    QTRY_VERIFY_WITH_TIMEOUT(!field.isVisible(), 20000);
     QVERIFY(run.messages.messages.isEmpty());
-    QVERIFY(!field.isVisible());
     QCOMPARE(QApplication::focusWidget(), run.ui().DirList);
     QCOMPARE(run.ui().DirList->path(), directory);
     QCOMPARE(run.ui().File1->path(), directory);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "held_listings.h"
 #include "launch/directory_completions.h"
+#include "platform/file_system_worker.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -43,7 +44,8 @@ void TestDirectoryCompletions::oneListingOfADirectoryAtATime()
 {
     HeldListings listings;
     listings.hold("/slow");
-    DirectoryCompletions completions(listings.lister(names));
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    DirectoryCompletions completions(fileSystem, listings.lister(names));
     QSignalSpy listed(&completions, &DirectoryCompletions::listed);
     for (const char* text : {"/slow/a", "/slow/al", "/slow/alp", "/slow/als"})
         completions.complete(text);
@@ -63,7 +65,8 @@ void TestDirectoryCompletions::lateNamesOfAnotherDirectoryAreDropped()
 {
     HeldListings listings;
     listings.hold("/slow");
-    DirectoryCompletions completions(listings.lister(names));
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    DirectoryCompletions completions(fileSystem, listings.lister(names));
     QSignalSpy listed(&completions, &DirectoryCompletions::listed);
     completions.complete("/slow/a");
     completions.complete("/quick/b");
@@ -85,7 +88,8 @@ void TestDirectoryCompletions::lateNamesOfAnotherDirectoryAreDropped()
 void TestDirectoryCompletions::namesAtHandUntilTheBaseIsSet()
 {
     HeldListings listings;
-    DirectoryCompletions completions(listings.lister(names));
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    DirectoryCompletions completions(fileSystem, listings.lister(names));
     QSignalSpy listed(&completions, &DirectoryCompletions::listed);
     completions.setBase("/base");
     completions.complete("a");
@@ -111,13 +115,14 @@ void TestDirectoryCompletions::namesThatComeAfterTheModelAreDropped()
 {
     HeldListings listings;
     listings.hold("/slow");
-    auto completions = std::make_unique<DirectoryCompletions>(listings.lister(names));
+    FileSystemWorker fileSystem(FileSystemWorker::Forever);
+    auto completions = std::make_unique<DirectoryCompletions>(fileSystem, listings.lister(names));
     completions->complete("/slow/a");
     QTRY_COMPARE_WITH_TIMEOUT(listings.calls("/slow"), 1, Listed);
     completions.reset();
     listings.release("/slow");
     // The listing's thread ends on its own; a model made since gets nothing of it.
-    DirectoryCompletions other(listings.lister(names));
+    DirectoryCompletions other(fileSystem, listings.lister(names));
     QSignalSpy listed(&other, &DirectoryCompletions::listed);
     other.complete("/quick/a");
     QVERIFY(listed.wait(Listed));

@@ -2,6 +2,7 @@
 #include "held_listings.h"
 #include "launch/directory_completions.h"
 #include "launch/path_field.h"
+#include "platform/file_system_worker.h"
 #include "test_environment.h"
 
 #include <QAbstractItemView>
@@ -23,7 +24,7 @@ struct Host {
     {
         auto* layout = new QVBoxLayout(&window);
         other = new QLineEdit(&window);
-        field = new PathField(&window, std::move(lister));
+        field = new PathField(fileSystem, &window, std::move(lister));
         field->setAccessibleName("Directory path");
         layout->addWidget(other);
         layout->addWidget(field);
@@ -65,6 +66,7 @@ struct Host {
         return *qobject_cast<const DirectoryCompletions*>(field->completer()->model());
     }
 
+    FileSystemWorker fileSystem{FileSystemWorker::Forever};
     QWidget window;
     QLineEdit* other = nullptr;
     PathField* field = nullptr;
