@@ -4,9 +4,11 @@
 #include "durovoz_version.h"
 #include "platform/directory_check.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "platform/icon_theme_name.h"
 #include "platform/process_directory.h"
 #include "shell/command_line.h"
+#include "shell/working_directory.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
 #include "window/session.h"
@@ -23,8 +25,22 @@ int main(int argc, char* argv[])
     QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
-    const CommandLine commandLine =
-        parseCommandLine(arguments, currentDirectory(), checkReadableDirectory);
+    // The directory named is checked in its own lane, for as long as the
+    // window would wait before saying it is not answering: one on a mount
+    // that does not answer is taken as given, and the window says so.
+    const CommandLine commandLine = [&] {
+        FileSystemWorker fileSystem(WorkingDirectory::NotAnsweringMs);
+        return parseCommandLine(arguments, currentDirectory(), [&](const QString& path) {
+            std::optional<Failure> answer;
+            fileSystem.ask(path, 0, [path, &answer](const FileSystemWorker::Post&) {
+                std::optional<Failure> failure = checkReadableDirectory(path);
+                return [&answer, failure] {
+                    answer = failure;
+                };
+            });
+            return answer;
+        });
+    }();
     switch (commandLine.outcome) {
     case CommandLine::Outcome::Help:
     case CommandLine::Outcome::Version:
