@@ -119,8 +119,9 @@ QString DirectoryCommands::resolve(const QString& text) const
     if (!FileNames::isAbsolute(path))
         path = withTrailingSeparator(m_widgets.directories.path()) + path;
     // A name completed from the file system shows each byte that is not
-    // UTF-8 as U+FFFD; the directory on disk has the bytes.
-    return FileNames::onDisk(QDir::cleanPath(path));
+    // UTF-8 as U+FFFD; the working directory finds the one on disk as it
+    // checks it, off the GUI thread.
+    return QDir::cleanPath(path);
 }
 
 void DirectoryCommands::pathEntered(const QString& text)

@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,17 +122,21 @@ void WorkingDirectory::choose(const QString& directory, Answer answer)
         absolute = QDir::currentPath() + QLatin1Char('/') + absolute;
     absolute = QDir::cleanPath(absolute);
     const quint64 choice = ++m_choices;
+    // A name typed or completed as shown (U+FFFD for each byte that is not
+    // UTF-8) is looked up on disk there too, as it is read there.
+    auto onDisk = std::make_shared<QString>(absolute);
     ask(
         absolute, Choose,
-        [bytes = FileNames::toBytes(absolute), directory] {
-            return checkChoosable(bytes, directory);
+        [onDisk, directory] {
+            *onDisk = FileNames::onDisk(*onDisk);
+            return checkChoosable(FileNames::toBytes(*onDisk), directory);
         },
-        [this, choice, absolute, answer = std::move(answer)](const std::optional<Failure>& failure,
-                                                             bool) {
+        [this, choice, onDisk, answer = std::move(answer)](const std::optional<Failure>& failure,
+                                                           bool) {
             if (!latest(choice))
                 return;
             if (!failure) {
-                m_chosen = QDir::toNativeSeparators(absolute);
+                m_chosen = QDir::toNativeSeparators(*onDisk);
                 m_lastChosenOn.insert(m_volumes.volumeOf(m_chosen), m_chosen);
                 const QScopedValueRollback restoring(m_restoring, choice == m_restoreChoice);
                 emit changed();
