@@ -489,3 +489,26 @@ window_answers() {
     xdotool key Escape
     wait_no_other_window
 }
+
+# --- Another process holding the settings store's lock (helpers/hold_store_lock.py).
+# store_lock_take: the lock held from now on, until store_lock_release.
+store_lock_take() {
+    LOCK_DIR=$(mktemp -d "$E2E_WORK/lock.XXXXXX")
+    mkfifo "$LOCK_DIR/release"
+    /usr/bin/python3 "$E2E_DIR/helpers/hold_store_lock.py" "$E2E_STORE" "$LOCK_DIR/ready" \
+        "$LOCK_DIR/release" &
+    LOCK_PID=$!
+    wait_until "the store's lock was not taken" test -s "$LOCK_DIR/ready"
+}
+# store_lock_release: lets the lock go and waits for its holder to end;
+# for a trap too, so it never fails.
+store_lock_release() {
+    [ -n "${LOCK_PID:-}" ] || return 0
+    # The holder may be gone already (a failed start): the fifo is not
+    # opened then, so the write is given up rather than waited for.
+    timeout 5 sh -c 'echo release >"$1"' sh "$LOCK_DIR/release" 2>/dev/null || kill "$LOCK_PID" 2>/dev/null || true
+    wait "$LOCK_PID" 2>/dev/null || true
+    LOCK_PID=""
+}
+# store_locked: the holder still holds the lock.
+store_locked() { [ -n "${LOCK_PID:-}" ] && kill -0 "$LOCK_PID" 2>/dev/null; }
