@@ -13,6 +13,8 @@ store_set DUROVOZ WorkingDir "$saved"
 store_set Language Code 3000
 
 cleanup_busy() {
+    # The screen as the failure left it, before the program is ended.
+    [ $? = 0 ] || import -window root "$E2E_OUT/failed-$E2E_SCENARIO-at-failure.png" 2>/dev/null || true
     store_lock_release
     if [ -n "${PROGRAM_PID:-}" ]; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
 }

@@ -20,6 +20,8 @@ echo 2 >"$backing/answering/answering.deg"
 # The program first, then the file system: a held call may keep the
 # mount busy until the process that made it has gone.
 cleanup_stuck() {
+    # The screen as the failure left it, before the program is ended.
+    [ $? = 0 ] || import -window root "$E2E_OUT/failed-$E2E_SCENARIO-at-failure.png" 2>/dev/null || true
     stuck_fs_release
     if [ -n "${PROGRAM_PID:-}" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
         kill "$PROGRAM_PID" 2>/dev/null || true
