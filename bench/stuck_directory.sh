@@ -88,9 +88,19 @@ blocked_threads() {
     done
     echo "$count"
 }
-# Limits past which a figure is given as that limit: a window frozen for
-# longer than this has failed whatever the figure.
-limit_ticks=$(((delay * 3 + 30) * 100))
+# The limit past which a wait is given up and its figure given as the
+# limit: a window frozen for longer than this has failed whatever the figure.
+limit=$((delay * 3 + 30))
+limit_us=$((limit * 1000000))
+# until_limit <command...>: runs the command every 10 ms until it succeeds
+# or the limit has gone by.
+until_limit() {
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.01
+    done
+}
 
 # config_with <directory>: a configuration folder whose store has that
 # working directory saved.
@@ -115,7 +125,7 @@ start() {
     # The FIFO is held open here, so that a start that never maps can be
     # given up without its writer ever coming.
     exec 8<>"$work/mapped"
-    if ! read -r -t $((limit_ticks / 100)) pid mapped cpu <&8; then
+    if ! read -r -t "$limit" pid mapped cpu <&8; then
         exec 8<&-
         # The watcher too: it would wait for a reader of its report forever.
         for child in $(ps -o pid= --ppid "$watch"); do kill -9 "$child" 2>/dev/null || true; done
@@ -139,48 +149,51 @@ windows() { xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l;
 # menu_us: microseconds from Alt+H to the Help menu's pop-up mapped (the
 # limit if it never maps), then the menu closed.
 menu_us() {
-    local before start tick
+    local before start elapsed
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     before=$(windows)
+    more_windows() { [ "$(windows)" -gt "$before" ]; }
+    as_before() { [ "$(windows)" -le "$before" ]; }
     start=$(now_us)
     xdotool key --clearmodifiers alt+h
-    for tick in $(seq "$limit_ticks"); do
-        [ "$(windows)" -gt "$before" ] && break
-        sleep 0.01
-    done
-    echo $(($(now_us) - start))
+    until_limit more_windows || true
+    elapsed=$(($(now_us) - start))
+    echo $((elapsed < limit_us ? elapsed : limit_us))
     xdotool key Escape
-    for _ in $(seq "$limit_ticks"); do
-        [ "$(windows)" -le "$before" ] && break
-        sleep 0.01
-    done
+    until_limit as_before || true
 }
 
 # close_us: microseconds from Alt+F4 to the process's end (the limit, then
 # the process killed, if it does not end).
 close_us() {
-    local start
+    local start elapsed
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     start=$(now_us)
     xdotool key --clearmodifiers alt+F4
-    for _ in $(seq "$limit_ticks"); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
-    echo $(($(now_us) - start))
+    ended() { ! kill -0 "$pid" 2>/dev/null; }
+    until_limit ended || true
+    elapsed=$(($(now_us) - start))
+    echo $((elapsed < limit_us ? elapsed : limit_us))
     kill -9 "$pid" 2>/dev/null || true
     pid=""
+}
+
+# drained: waits for the calls a killed start left held to end by
+# themselves (a release would let every later call through too).
+drained() {
+    nothing_held() { [ "$(held)" = 0 ]; }
+    until_limit nothing_held || true
 }
 
 # one <kind> <directory>: "mapped_us menu_us held_at_menu close_us held_at_close"
 one() {
     local menu held_menu close held_close
+    drained
     start "$2"
     if [ "$mapped" -lt 0 ]; then
         # Unusable for the whole limit: counted as the limit throughout.
-        echo "$1: the window did not map within $((limit_ticks / 100)) s" >&2
-        echo "$((limit_ticks * 10000)) $((limit_ticks * 10000)) $(held) $((limit_ticks * 10000)) $(held)" \
-            >>"$work/$1"
+        echo "$1: the window did not map within $limit s" >&2
+        echo "$limit_us $limit_us $(held) $limit_us $(held)" >>"$work/$1"
         return 0
     fi
     menu=$(menu_us)
@@ -217,9 +230,7 @@ echo "stuck / ordinary: mapped $(ratio "$(col stuck 1)" "$(col ordinary 1)")," \
 
 # Ten visits by Ctrl+L, each followed by the ordinary directory; after each
 # the time until the Help menu opens.
-touch "$control/release"
-for _ in $(seq 600); do [ "$(held)" = 0 ] && break; sleep 0.1; done
-rm -f "$control/release"
+drained
 start "$mnt/answering"
 visit_times=""
 most_held=0
@@ -241,8 +252,8 @@ for visit in $(seq 10); do
     now_blocked=$(blocked_threads "$pid")
     [ "$now_held" -le "$most_held" ] || most_held=$now_held
     [ "$now_blocked" -le "$most_blocked" ] || most_blocked=$now_blocked
-    if [ "$menu" -ge $((limit_ticks * 10000)) ]; then
-        echo "visit $visit: the window did not answer within $((limit_ticks / 100)) s; no more visits" >&2
+    if [ "$menu" -ge "$limit_us" ]; then
+        echo "visit $visit: the window did not answer within $limit s; no more visits" >&2
         break
     fi
     go "$mnt/answering"
