@@ -84,7 +84,7 @@ held() { cat "$control/held" 2>/dev/null || echo 0; }
 blocked_threads() {
     local task count=0
     for task in /proc/"$1"/task/*; do
-        grep -q -E 'fuse|d_wait_lookup' "$task/stack" 2>/dev/null && count=$((count + 1))
+        grep -q -E 'fuse|d_alloc_parallel|d_wait_lookup' "$task/stack" 2>/dev/null && count=$((count + 1))
     done
     echo "$count"
 }

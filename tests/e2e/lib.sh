@@ -470,12 +470,13 @@ held_at_least() { [ "$(held_calls)" -ge "$1" ]; }
 
 # blocked_threads <pid>: how many of the process's threads wait in the
 # kernel for a FUSE answer, or for another thread's lookup of the same name
-# (which the kernel does not send twice, so the held calls alone can count
-# fewer threads than are stuck).
+# (d_alloc_parallel): the kernel does not send that one to the file system
+# again, so the held calls alone count one for any number of threads
+# stuck on the same name.
 blocked_threads() {
     local task count=0
     for task in /proc/"$1"/task/*; do
-        grep -q -E 'fuse|d_wait_lookup' "$task/stack" 2>/dev/null && count=$((count + 1))
+        grep -q -E 'fuse|d_alloc_parallel|d_wait_lookup' "$task/stack" 2>/dev/null && count=$((count + 1))
     done
     echo "$count"
 }
