@@ -399,3 +399,117 @@ wait_record() {
     done
     echo "<not started>"
 }
+
+# --- A directory that does not answer: helpers/stuck_fs (built as
+# e2e_stuck_fs, named by $E2E_STUCK_FS) mounted over a backing directory.
+#   needs_stuck_fs, stuck_fs_mount, stuck_fs_release, stuck_fs_unmount,
+#   held_calls, blocked_threads, window_answers
+
+# needs_stuck_fs: false, saying the scenario is skipped and why, where no
+# FUSE file system can be mounted here.
+needs_stuck_fs() {
+    if [ -z "${E2E_STUCK_FS:-}" ] || [ ! -x "$E2E_STUCK_FS" ]; then
+        echo "skipped: the stuck file system was not built (libfuse3-dev missing)"
+        return 1
+    fi
+    if ! command -v fusermount3 >/dev/null; then
+        echo "skipped: fusermount3 is not installed (fuse3)"
+        return 1
+    fi
+    if ! (exec 9<>/dev/fuse) 2>/dev/null; then
+        echo "skipped: /dev/fuse cannot be opened here"
+        return 1
+    fi
+}
+
+# stuck_fs_mount <backing> <held subdirectory> <mount point> <--hold | --delay N>:
+# mirrors <backing> on <mount point>, holding every call on the
+# subdirectory and below; STUCK_STATUS is the file that counts the calls
+# held now, STUCK_CONTROL the directory where "release" lets them go.
+stuck_fs_mount() {
+    STUCK_MOUNT=$3
+    STUCK_CONTROL=$(mktemp -d "$E2E_WORK/stuck-control.XXXXXX")
+    STUCK_STATUS="$STUCK_CONTROL/held"
+    mkdir -p "$STUCK_MOUNT"
+    "$E2E_STUCK_FS" --backing "$1" --held "$2" --status "$STUCK_STATUS" \
+        --control "$STUCK_CONTROL" "${@:4}" "$STUCK_MOUNT" 2>>"$E2E_OUT/stuck_fs.log" &
+    STUCK_PID=$!
+    wait_until "the stuck file system was not mounted" mountpoint -q "$STUCK_MOUNT"
+}
+
+# stuck_fs_release: every held call answers, and every later one at once.
+stuck_fs_release() { [ -z "${STUCK_CONTROL:-}" ] || touch "$STUCK_CONTROL/release"; }
+
+# stuck_fs_unmount: releases, unmounts and waits for the file system's
+# process to end; for a trap, so it never fails. A program still inside
+# the mount is ended first by the caller.
+stuck_fs_unmount() {
+    [ -n "${STUCK_PID:-}" ] || return 0
+    stuck_fs_release
+    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+        mountpoint -q "$STUCK_MOUNT" || break
+        fusermount3 -u "$STUCK_MOUNT" 2>/dev/null && break
+        sleep 0.1
+    done
+    # Still busy: detached now, gone once the last user lets go.
+    if mountpoint -q "$STUCK_MOUNT"; then fusermount3 -u -z "$STUCK_MOUNT" 2>/dev/null || true; fi
+    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+        kill -0 "$STUCK_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$STUCK_PID" 2>/dev/null || true
+    wait "$STUCK_PID" 2>/dev/null || true
+    STUCK_PID=""
+    return 0
+}
+
+# held_calls: how many calls the stuck file system holds now.
+held_calls() { cat "$STUCK_STATUS" 2>/dev/null || echo 0; }
+# held_at_least <n>: it holds n calls or more.
+held_at_least() { [ "$(held_calls)" -ge "$1" ]; }
+
+# blocked_threads <pid>: how many of the process's threads wait in the
+# kernel for a FUSE answer, or for another thread's lookup of the same name
+# (d_alloc_parallel): the kernel does not send that one to the file system
+# again, so the held calls alone count one for any number of threads
+# stuck on the same name.
+blocked_threads() {
+    local task count=0
+    for task in /proc/"$1"/task/*; do
+        grep -q -E 'fuse|d_alloc_parallel|d_wait_lookup' "$task/stack" 2>/dev/null && count=$((count + 1))
+    done
+    echo "$count"
+}
+
+# window_answers: the main window opens its Help menu and closes it again,
+# which it does only while its event loop runs.
+window_answers() {
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+h
+    other_window >/dev/null || fail "the Help menu does not open: the window does not answer"
+    xdotool key Escape
+    wait_no_other_window
+}
+
+# --- Another process holding the settings store's lock (helpers/hold_store_lock.py).
+# store_lock_take: the lock held from now on, until store_lock_release.
+store_lock_take() {
+    LOCK_DIR=$(mktemp -d "$E2E_WORK/lock.XXXXXX")
+    mkfifo "$LOCK_DIR/release"
+    /usr/bin/python3 "$E2E_DIR/helpers/hold_store_lock.py" "$E2E_STORE" "$LOCK_DIR/ready" \
+        "$LOCK_DIR/release" &
+    LOCK_PID=$!
+    wait_until "the store's lock was not taken" test -s "$LOCK_DIR/ready"
+}
+# store_lock_release: lets the lock go and waits for its holder to end;
+# for a trap too, so it never fails.
+store_lock_release() {
+    [ -n "${LOCK_PID:-}" ] || return 0
+    # The holder may be gone already (a failed start): the fifo is not
+    # opened then, so the write is given up rather than waited for.
+    timeout 5 sh -c 'echo release >"$1"' sh "$LOCK_DIR/release" 2>/dev/null || kill "$LOCK_PID" 2>/dev/null || true
+    wait "$LOCK_PID" 2>/dev/null || true
+    LOCK_PID=""
+}
+# store_locked: the holder still holds the lock.
+store_locked() { [ -n "${LOCK_PID:-}" ] && kill -0 "$LOCK_PID" 2>/dev/null; }
