@@ -77,7 +77,9 @@ void WorkingDirectoryPanel::showNotAnswering(const QString& directory)
 {
     m_notAnsweringDirectory = directory;
     if (directory.isEmpty()) {
+        // Emptied too: a screen reader lists hidden labels with their text.
         m_notAnswering.hide();
+        m_notAnswering.clear();
         return;
     }
     m_notAnswering.setText(
@@ -90,14 +92,17 @@ void WorkingDirectoryPanel::showNotAnswering(const QString& directory)
 void WorkingDirectoryPanel::placeNotAnswering()
 {
     // Along the list's foot, as tall as its text needs and the list allows.
-    const QRect list = m_directories.rect();
+    const QRect list = m_directories.geometry();
     const int height = std::min(list.height(), m_notAnswering.heightForWidth(list.width()));
     m_notAnswering.setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
 }
 
 bool WorkingDirectoryPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_directories && event->type() == QEvent::Resize && !m_notAnswering.isHidden())
+    // It stands over the list wherever the splitters put it.
+    if (watched == &m_directories &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        !m_notAnswering.isHidden())
         placeNotAnswering();
     if (watched == &m_directories && event->type() == QEvent::KeyRelease &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat())

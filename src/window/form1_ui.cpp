@@ -49,7 +49,9 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
     DirList = captions.bind(named(new DirectoryList(workingDirectory, client), "DirList"),
                             Text::DirectoriesList);
     DirList->setIconSize(QSize(16, 16));
-    notAnswering = named(new QLabel(DirList), "notAnswering");
+    // A sibling over the list, not its child: a screen reader reads a list's
+    // items only.
+    notAnswering = named(new QLabel(client), "notAnswering");
     File1 = captions.bind(named(new FileList(workingDirectory.fileSystem(), client), "File1"),
                           Text::DataFilesList);
     Label2 = named(new QLabel(QStringLiteral("ZAReraz 2.1.3"), client), "Label2");

@@ -133,10 +133,11 @@ wait_idle() {
 }
 
 # main_window: the id of the visible main window, waiting for it to map.
+# Its title may carry a note after a dash (the store busy at start).
 main_window() {
     local id
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        id=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^TAV menu$' 2>/dev/null | head -n1)
+        id=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^TAV menu($| )' 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -163,7 +164,7 @@ program_window() { wait_window "$1" "$PROGRAM_PID"; }
 other_windows_now() {
     local id
     for id in $(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
-        [ "$id" != "$WINDOW" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" != "TAV menu" ] &&
+        [ "$id" != "$WINDOW" ] && [[ "$(xdotool getwindowname "$id" 2>/dev/null)" != "TAV menu"* ]] &&
             echo "$id"
     done
     return 0
@@ -324,7 +325,7 @@ shown() { tree | grep -q -x -F "$1"; }
 # that line now.
 not_shown() {
     local seen
-    seen=$(tree) && grep -q -x -F "frame|TAV menu" <<<"$seen" && ! grep -q -x -F "$1" <<<"$seen"
+    seen=$(tree) && grep -q -E '^frame\|TAV menu($| )' <<<"$seen" && ! grep -q -x -F "$1" <<<"$seen"
 }
 # showing <text>: a line of the tree holds <text> now.
 showing() { tree | grep -q -F "$1"; }
@@ -481,12 +482,13 @@ blocked_threads() {
     echo "$count"
 }
 
-# window_answers: the main window opens its Help menu and closes it again,
+# window_answers: the main window opens its first menu and closes it again,
 # which it does only while its event loop runs.
 window_answers() {
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers alt+h
-    other_window >/dev/null || fail "the Help menu does not open: the window does not answer"
+    # A click on the menu bar's first menu, whatever the language names it.
+    xdotool mousemove --sync --window "$WINDOW" 15 10 click 1
+    other_window >/dev/null || fail "the File menu does not open: the window does not answer"
     xdotool key Escape
     wait_no_other_window
 }

@@ -16,6 +16,7 @@
 // either lets every held call go first.
 #define FUSE_USE_VERSION 35
 
+#include <atomic>
 #include <fuse3/fuse.h>
 #include <fuse3/fuse_lowlevel.h>
 
@@ -130,6 +131,16 @@ static void backingPath(char* out, const char* path)
 static int fsGetattr(const char* path, struct stat* info, struct fuse_file_info* file)
 {
     (void)file;
+    // The held directory answers its first lookup, then stops: as a
+    // network share that was there once. The kernel keeps that entry (see
+    // fsInit), so later calls ask the directory itself, never its parent,
+    // whose listing a held lookup would hold in the kernel too.
+    static std::atomic<bool> lookedUp{false};
+    if (strcmp(path, g_held) == 0 && !lookedUp.exchange(true)) {
+        char real[PATH_MAX];
+        backingPath(real, path);
+        return lstat(real, info) == 0 ? 0 : -errno;
+    }
     MIRROR("getattr", path);
     return lstat(real, info) == 0 ? 0 : -errno;
 }
@@ -290,8 +301,19 @@ static int fsChmod(const char* path, mode_t mode, struct fuse_file_info* file)
 
 static void* fsInit(struct fuse_conn_info* connection, struct fuse_config* config)
 {
-    (void)connection;
     config->use_ino = 1;
+    // Names stay known for the whole test, so the held directory is never
+    // looked up in its parent again.
+    config->entry_timeout = 86400;
+    // A listing of the mount brings names and types only: with "readdir
+    // plus" the kernel would look each entry up, and the held directory
+    // would hold its parent's listing too, as no network mount does.
+    connection->want &= ~FUSE_CAP_READDIRPLUS;
+    // Lookups and listings of one directory side by side, as a network
+    // file system serves them: a held lookup of the held directory must not
+    // hold a listing of its parent.
+    if (connection->capable & FUSE_CAP_PARALLEL_DIROPS)
+        connection->want |= FUSE_CAP_PARALLEL_DIROPS;
     return nullptr;
 }
 

@@ -83,8 +83,10 @@ wait_until "the panel does not say that $stuck does not answer" says_not_answeri
 echo "ok: the panel says that the directory does not answer: $(grep -F "$stuck" "$E2E_TREE" | head -n1)"
 screenshot stuck-directory-start
 
-# (ii) Elsewhere by the directory list: up to the mount, then into its
-# other directory, whose file shows.
+# (ii) Elsewhere by the directory list: the panel still shows where the
+# program started, so up to the home directory, into the mount, then into
+# its other directory, whose file shows.
+go_by_list "$(basename "$E2E_HOME")" "list item|mnt"
 go_by_list mnt "list item|answering"
 go_by_list answering "list item|answering.deg"
 window_answers
