@@ -8,6 +8,12 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // Qt's readers warn at every broken file: a million warnings would be
+    // most of the time spent. A fatal message still ends the run.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type == QtFatalMsg)
+            std::abort();
+    });
     // Image plugins (the icon and SVG readers) are found through the application.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QGuiApplication application(*argc, *argv);

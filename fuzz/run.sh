@@ -20,7 +20,9 @@ for target in "${targets[@]}"; do
     echo "== fuzz_$target: $runs inputs"
     start=$(date +%s)
     # Leaks are Qt's caches living to the end, not the readers' faults.
-    ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/fuzz_$target" -runs="$runs" -max_len=4096 \
+    # Unwinding uninstrumented Qt at every allocation would be most of the
+    # time spent: a finding is run again by hand for its allocation stacks.
+    ASAN_OPTIONS=detect_leaks=0:malloc_context_size=0 "$build/fuzz/fuzz_$target" -runs="$runs" -max_len=4096 \
         -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
         "$build/corpus/$target" "$root/fuzz/corpus/$target"
     echo "== fuzz_$target: $(($(date +%s) - start)) s"
