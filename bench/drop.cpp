@@ -16,6 +16,7 @@
 #include "catalogue/application_records.h"
 #include "catalogue/catalogue.h"
 #include "common.h"
+#include "shell/persisted_values.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
 #include "window/session.h"
@@ -163,8 +164,12 @@ int main(int argc, char* argv[])
     std::printf("%4s %7s %10s %10s %8s  %s\n", "run", "files", "longest", "all added", "rows",
                 "longest single event");
     for (int run = 1; run <= runs; ++run) {
-        // Each run from the same store: the one the drops filled is emptied.
-        QFile::remove(SettingsStore::defaultPath());
+        // Each run from the same store: the entries the drops added are removed.
+        services.store.transact([&](SettingsStore::Transaction& transaction) {
+            for (const auto& [key, value] :
+                 Persisted::readAll(services.store, Persisted::Applications))
+                (void)Persisted::remove(transaction, Persisted::Applications, key);
+        });
         seed(services.store);
         Session session(services.store, services.volumes, messages);
         Form1 window(quiet, session);
