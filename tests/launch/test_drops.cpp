@@ -145,6 +145,7 @@ private slots:
     void feedback_data();
     void feedback();
     void highlightFollowsThePointer();
+    void movesReadNoFile();
     void failedStartIsReportedAsALaunchIs();
     void entryWithoutTargetStartsNothing();
     void fileNameNotUtf8ReachesTheEntryAsItsBytes();
@@ -360,6 +361,28 @@ void TestDrops::highlightFollowsThePointer()
     QCOMPARE(run.viewport()->grab(seventh).toImage(), plain);
     QVERIFY(drag.dropAt(run.at(8)));
     QCOMPARE(run.window.applicationList().dropTarget(), 0);
+}
+
+// A drag's files are read once, when it enters: its moves answer from what
+// was found then, whatever has become of the files since.
+void TestDrops::movesReadNoFile()
+{
+    TestEnvironment env;
+    Run run(env);
+    const QString file = run.paths({"data/plot.eps"}).first();
+    Drag drag(run.viewport(), urlsOf({file}), Qt::CopyAction | Qt::LinkAction);
+    QVERIFY(drag.moveTo(run.at(0)));
+    // Found to be data: a move over an entry shows it.
+    QTRY_VERIFY(drag.moveTo(run.at(7)) && run.window.applicationList().dropTarget() == 7);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkdir(file));
+    QVERIFY(drag.moveTo(run.at(8)));
+    QCOMPARE(drag.action, Qt::CopyAction);
+    QCOMPARE(run.window.applicationList().dropTarget(), 8);
+    // A new drag reads them afresh: a directory is refused.
+    drag.leave();
+    Drag again(run.viewport(), urlsOf({file}), Qt::CopyAction | Qt::LinkAction);
+    QTRY_VERIFY(!again.moveTo(run.at(8)));
 }
 
 void TestDrops::failedStartIsReportedAsALaunchIs()
