@@ -469,9 +469,9 @@ void ApplicationList::take(const Dragged& dragged)
         emit filesDropped(drop.add);
 }
 
-bool ApplicationList::answer(QDropEvent& event, Take take)
+bool ApplicationList::answer(QDropEvent& event, Take taken)
 {
-    if (take == Take::Nothing) {
+    if (taken == Take::Nothing) {
         event.ignore();
         return false;
     }
@@ -479,8 +479,8 @@ bool ApplicationList::answer(QDropEvent& event, Take take)
     // tell); adding lists a reference to it (a link). Never a move: the
     // source would delete the file once it has been "moved" here.
     const std::array<Qt::DropAction, 2> preferred =
-        take == Take::Add ? std::array{Qt::LinkAction, Qt::CopyAction}
-                          : std::array{Qt::CopyAction, Qt::LinkAction};
+        taken == Take::Add ? std::array{Qt::LinkAction, Qt::CopyAction}
+                           : std::array{Qt::CopyAction, Qt::LinkAction};
     for (const Qt::DropAction action : preferred) {
         if (event.possibleActions() & action) {
             event.setDropAction(action);

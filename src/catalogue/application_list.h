@@ -101,9 +101,9 @@ private:
     };
     void dragEntered(const QMimeData* data);
     [[nodiscard]] Take takeAt(const QPoint& point) const;
-    // Answers a drag or a drop with the action that `take` asks for; false
+    // Answers a drag or a drop with the action that `taken` asks for; false
     // when it takes none that the source allows.
-    [[nodiscard]] bool answer(QDropEvent& event, Take take);
+    [[nodiscard]] bool answer(QDropEvent& event, Take taken);
     // The drag's files, found: the entry they would open is shown, or the
     // drop they ended in is taken.
     void filesFound(const std::shared_ptr<Dragged>& dragged);
