@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # setup.sh [LIST ...]: installs the Debian packages of scripts/deps-LIST.txt
-# that are missing (through sudo unless root). LIST is build, run, test or
-# bench; without one, build and run.
+# that are missing (through sudo unless root). LIST is build, run, test,
+# bench or fuzz; without one, build and run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lists=("$@")

@@ -24,21 +24,19 @@
 
 namespace {
 
-// The local files of a drag, as full paths in FileNames' form: the bytes a
-// URL spells, so that a name that is not UTF-8 names its own file.
-QStringList localFiles(const QMimeData* data)
+// The local files of a drag that are files, as full paths in FileNames'
+// form (the bytes a URL spells, so that a name that is not UTF-8 names its
+// own file), with their kinds. Reads every file: never on the GUI thread.
+QList<std::pair<QString, FileKind>> localFiles(const QList<QUrl>& urls)
 {
-    QStringList files;
-    if (!data || !data->hasUrls())
-        return files;
-    const QList<QUrl> urls = data->urls();
+    QList<std::pair<QString, FileKind>> files;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
         const QString path = FileNames::fromBytes(
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-        if (fileKindOf(path) != FileKind::NotAFile)
-            files << path;
+        if (const FileKind kind = fileKindOf(path); kind != FileKind::NotAFile)
+            files.append({path, kind});
     }
     return files;
 }
@@ -244,7 +242,15 @@ ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject*
     m_viewport = m_view.viewport();
     m_view.viewport()->installEventFilter(this);
     m_view.viewport()->setAcceptDrops(true);
+    // One reader: drops come one at a time, and their files are answered in turn.
+    m_fileReaders.setMaxThreadCount(1);
     updateSurface();
+}
+
+ApplicationList::~ApplicationList()
+{
+    m_fileReaders.clear();
+    m_fileReaders.waitForDone();
 }
 
 void ApplicationList::fitGrid()
@@ -350,36 +356,41 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        const Drop drop = dropAt(drag->mimeData(), drag->position().toPoint());
-        if (!answer(*drag, drop)) {
+        // A move answers from what the enter found: no file is read here.
+        if (event->type() == QEvent::DragEnter || !m_dragged || drag->mimeData() != m_dragged->data)
+            dragEntered(drag->mimeData());
+        const QPoint point = drag->position().toPoint();
+        m_dragged->point = point;
+        const Take found = takeAt(point);
+        if (!answer(*drag, found)) {
             setDropTarget(0);
             return false;
         }
-        setDropTarget(drop.open.isEmpty() ? 0 : drop.position);
+        setDropTarget(found == Take::Open ? Catalogue::positionOf(m_view.indexAt(point)) : 0);
         return true;
     }
     case QEvent::DragLeave:
+        m_dragged = nullptr;
         setDropTarget(0);
         break;
     case QEvent::Drop: {
         auto* dropEvent = static_cast<QDropEvent*>(event);
         setDropTarget(0);
-        const Drop drop = dropAt(dropEvent->mimeData(), dropEvent->position().toPoint());
-        if (!answer(*dropEvent, drop))
+        if (!m_dragged || dropEvent->mimeData() != m_dragged->data)
+            dragEntered(dropEvent->mimeData());
+        const QPoint point = dropEvent->position().toPoint();
+        const Take found = takeAt(point);
+        const std::shared_ptr<Dragged> dragged = std::exchange(m_dragged, nullptr);
+        if (!answer(*dropEvent, found))
             return false;
-        // The drop is answered first: a message shown from inside it would
-        // keep the program the files came from waiting for its end. The
-        // files open with the entry they were dropped on before anything
-        // added can change the list.
-        QMetaObject::invokeMethod(
-            this,
-            [this, drop] {
-                if (!drop.open.isEmpty())
-                    emit filesDroppedOn(drop.position, drop.open);
-                if (!drop.add.isEmpty())
-                    emit filesDropped(drop.add);
-            },
-            Qt::QueuedConnection);
+        // The drop is answered first, and taken after: a message shown from
+        // inside it would keep the program the files came from waiting for
+        // its end. Dropped before its files were found, it is taken once
+        // they are.
+        dragged->droppedOn = Catalogue::positionOf(m_view.indexAt(point));
+        if (dragged->files)
+            QMetaObject::invokeMethod(
+                this, [this, dragged] { take(*dragged); }, Qt::QueuedConnection);
         return true;
     }
     default:
@@ -388,13 +399,12 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-ApplicationList::Drop ApplicationList::dropAt(const QMimeData* data, const QPoint& point) const
+ApplicationList::Drop ApplicationList::dropOf(const Files& files, int position)
 {
     Drop drop;
-    drop.position = Catalogue::positionOf(m_view.indexAt(point));
-    const QStringList files = localFiles(data);
-    for (const QString& file : files) {
-        if (drop.position > 0 && fileKindOf(file) == FileKind::Data)
+    drop.position = position;
+    for (const auto& [file, kind] : files) {
+        if (position > 0 && kind == FileKind::Data)
             drop.open << file;
         else
             drop.add << file;
@@ -402,16 +412,75 @@ ApplicationList::Drop ApplicationList::dropAt(const QMimeData* data, const QPoin
     return drop;
 }
 
-bool ApplicationList::answer(QDropEvent& event, const Drop& drop)
+void ApplicationList::dragEntered(const QMimeData* data)
 {
-    if (drop.open.isEmpty() && drop.add.isEmpty())
+    m_dragged = std::make_shared<Dragged>();
+    m_dragged->data = data;
+    if (!data || !data->hasUrls())
+        return;
+    QList<QUrl> urls = data->urls();
+    m_dragged->hasLocalFiles =
+        std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+    if (!m_dragged->hasLocalFiles)
+        return;
+    m_fileReaders.start([this, urls = std::move(urls), dragged = m_dragged]() mutable {
+        Files files = localFiles(urls);
+        QMetaObject::invokeMethod(
+            this,
+            [this, dragged = std::move(dragged), files = std::move(files)]() mutable {
+                dragged->files = std::move(files);
+                filesFound(dragged);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ApplicationList::filesFound(const std::shared_ptr<Dragged>& dragged)
+{
+    if (dragged->droppedOn) {
+        take(*dragged);
+    } else if (dragged == m_dragged) {
+        // The pointer may rest where it is: the entry shown follows what was found.
+        const Take found = takeAt(dragged->point);
+        setDropTarget(found == Take::Open ? Catalogue::positionOf(m_view.indexAt(dragged->point))
+                                          : 0);
+    }
+}
+
+ApplicationList::Take ApplicationList::takeAt(const QPoint& point) const
+{
+    if (!m_dragged || !m_dragged->hasLocalFiles)
+        return Take::Nothing;
+    const int position = Catalogue::positionOf(m_view.indexAt(point));
+    if (!m_dragged->files)
+        return position > 0 ? Take::Open : Take::Add;
+    const Drop drop = dropOf(*m_dragged->files, position);
+    return !drop.open.isEmpty() ? Take::Open : !drop.add.isEmpty() ? Take::Add : Take::Nothing;
+}
+
+void ApplicationList::take(const Dragged& dragged)
+{
+    // The files open with the entry they were dropped on before anything
+    // added can change the list.
+    const Drop drop = dropOf(*dragged.files, *dragged.droppedOn);
+    if (!drop.open.isEmpty())
+        emit filesDroppedOn(drop.position, drop.open);
+    if (!drop.add.isEmpty())
+        emit filesDropped(drop.add);
+}
+
+bool ApplicationList::answer(QDropEvent& event, Take taken)
+{
+    if (taken == Take::Nothing) {
+        event.ignore();
         return false;
+    }
     // Opening hands the entry the file (a copy, as far as the source can
     // tell); adding lists a reference to it (a link). Never a move: the
     // source would delete the file once it has been "moved" here.
     const std::array<Qt::DropAction, 2> preferred =
-        drop.open.isEmpty() ? std::array{Qt::LinkAction, Qt::CopyAction}
-                            : std::array{Qt::CopyAction, Qt::LinkAction};
+        taken == Take::Add ? std::array{Qt::LinkAction, Qt::CopyAction}
+                           : std::array{Qt::CopyAction, Qt::LinkAction};
     for (const Qt::DropAction action : preferred) {
         if (event.possibleActions() & action) {
             event.setDropAction(action);

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
+#include <QThreadPool>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 class Catalogue;
+enum class FileKind;
 class QDropEvent;
 class QKeyEvent;
 class QListView;
 class QMimeData;
 class QModelIndex;
-class QPoint;
 
 // The application list as the user works it: the view over the catalogue,
 // and the one owner of the view's events. Activation is a left double-click
@@ -30,6 +37,7 @@ public:
     using AfterLabelEdit = std::function<bool(int position, const QString& newString)>;
 
     ApplicationList(QListView& view, Catalogue& catalogue, QObject* parent = nullptr);
+    ~ApplicationList() override;
 
     void setAfterLabelEdit(AfterLabelEdit afterLabelEdit)
     {
@@ -69,16 +77,37 @@ private:
     // The width of a cell, as a large-icon view spaces its icons, in pixels.
     static constexpr int IconSpacing = 75;
 
-    // What a drop of `data` at `point` on the viewport does.
+    // The local files of a drag, each with its kind, in their order.
+    using Files = QList<std::pair<QString, FileKind>>;
+    // What a drop of files on the entry at `position` (0: empty space) does.
     struct Drop {
         int position = 0; // the entry that opens `open`
         QStringList open; // data files, for the entry
         QStringList add;  // programs, and data files dropped on empty space
     };
-    [[nodiscard]] Drop dropAt(const QMimeData* data, const QPoint& point) const;
-    // Answers a drag or a drop with the action that `drop` takes; false when
-    // it takes none that the source allows.
-    [[nodiscard]] bool answer(QDropEvent& event, const Drop& drop);
+    [[nodiscard]] static Drop dropOf(const Files& files, int position);
+    // What a drag or a drop does, as far as is known: files are read only
+    // by a worker, so until it has answered the list takes any local file
+    // and guesses that data files are dragged.
+    enum class Take { Nothing, Add, Open };
+    // A drag, from its enter to its leave or drop, and the drop it ended in
+    // until its files are found. Touched on the GUI thread only.
+    struct Dragged {
+        const QMimeData* data = nullptr; // compared by address only
+        bool hasLocalFiles = false;
+        std::optional<Files> files;   // once a worker has found them
+        QPoint point;                 // where the pointer last was
+        std::optional<int> droppedOn; // the entry (0: empty space) once dropped
+    };
+    void dragEntered(const QMimeData* data);
+    [[nodiscard]] Take takeAt(const QPoint& point) const;
+    // Answers a drag or a drop with the action that `taken` asks for; false
+    // when it takes none that the source allows.
+    [[nodiscard]] bool answer(QDropEvent& event, Take taken);
+    // The drag's files, found: the entry they would open is shown, or the
+    // drop they ended in is taken.
+    void filesFound(const std::shared_ptr<Dragged>& dragged);
+    void take(const Dragged& dragged);
     void setDropTarget(int position);
 
     // Selects the entry at `index` and raises activated().
@@ -97,6 +126,10 @@ private:
     QObject* m_viewport = nullptr;   // address only, see eventFilter
     int m_editors = 0;               // in-place editors open
     int m_dropTarget = 0;
+    std::shared_ptr<Dragged> m_dragged; // the drag in hand; none between drags
+    // Reads the dragged files (a file may sit on a slow or dead mount), one
+    // drag after another, so that drops are taken in their order.
+    QThreadPool m_fileReaders;
     // The button of the last double-click on the list: only the left one starts an entry.
     Qt::MouseButton m_doubleClickButton = Qt::NoButton;
 };

@@ -21,21 +21,35 @@ QList<std::pair<QString, QString>> ApplicationRecords::pairs() const
 
 std::optional<ApplicationEntry> ApplicationRecords::add(ApplicationEntry entry)
 {
-    return m_store.transact(
-        [&](SettingsStore::Transaction& transaction) -> std::optional<ApplicationEntry> {
-            for (int number = 1; number <= HighestNumber; ++number) {
-                const QString key = ApplicationRecord::key(number);
-                // An empty record is a number given back.
-                if (!Persisted::read(transaction, Persisted::Applications, key).isEmpty())
-                    continue;
-                entry.Number = qint16(number);
-                entry.Key = key;
-                entry.Stored = ApplicationRecord::format(entry);
-                Persisted::write(transaction, Persisted::Applications, key, entry.Stored);
-                return entry;
-            }
-            return std::nullopt;
-        });
+    const QList<ApplicationEntry> added = addAll({std::move(entry)});
+    return added.isEmpty() ? std::nullopt : std::optional(added.first());
+}
+
+QList<ApplicationEntry> ApplicationRecords::addAll(const QList<ApplicationEntry>& entries)
+{
+    // One transaction for all: each commit waits for the disk, and a drop
+    // of hundreds of files would wait for it hundreds of times.
+    return m_store.transact([&](SettingsStore::Transaction& transaction) {
+        QList<ApplicationEntry> added;
+        int number = 1;
+        for (ApplicationEntry entry : entries) {
+            // Numbers are taken in turn: those passed are taken already.
+            // An empty record is a number given back.
+            while (number <= HighestNumber && !Persisted::read(transaction, Persisted::Applications,
+                                                               ApplicationRecord::key(number))
+                                                   .isEmpty())
+                ++number;
+            if (number > HighestNumber)
+                break;
+            entry.Number = qint16(number);
+            entry.Key = ApplicationRecord::key(number);
+            entry.Stored = ApplicationRecord::format(entry);
+            Persisted::write(transaction, Persisted::Applications, entry.Key, entry.Stored);
+            added << std::move(entry);
+            ++number;
+        }
+        return added;
+    });
 }
 
 bool ApplicationRecords::replace(const ApplicationEntry& entry, const QString& value)

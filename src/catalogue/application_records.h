@@ -31,6 +31,10 @@ public:
     // stored (Number, Key and Stored filled in), or none when every number
     // is taken and nothing was written. Throws Failure.
     [[nodiscard]] std::optional<ApplicationEntry> add(ApplicationEntry entry);
+    // Stores `entries` in their order as add() does each, all in one
+    // transaction: the entries stored, the first of them when the numbers
+    // ran out before the rest. Throws Failure, and then stores none.
+    [[nodiscard]] QList<ApplicationEntry> addAll(const QList<ApplicationEntry>& entries);
     // Writes `value` under the entry's Key while the record there is still
     // the entry's Stored value; whether it was written. Throws Failure.
     [[nodiscard]] bool replace(const ApplicationEntry& entry, const QString& value);

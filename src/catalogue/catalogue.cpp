@@ -138,10 +138,20 @@ int Catalogue::positionOfRecord(const QString& key, const QString& stored) const
 
 void Catalogue::appendCustom(const ApplicationEntry& entry)
 {
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
-    m_customApplications.append(entry);
-    m_rowsByPicture[ApplicationPictures::keyOf(sourceOf(row))].append(row);
+    appendCustom(QList<ApplicationEntry>{entry});
+}
+
+void Catalogue::appendCustom(const QList<ApplicationEntry>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(entries.size()) - 1);
+    for (const ApplicationEntry& entry : entries) {
+        const int row = rowCount();
+        m_customApplications.append(entry);
+        m_rowsByPicture[ApplicationPictures::keyOf(sourceOf(row))].append(row);
+    }
     endInsertRows();
 }
 

@@ -62,6 +62,9 @@ public:
 
     // Appends a custom entry whose record is already stored.
     void appendCustom(const ApplicationEntry& entry);
+    // Appends custom entries whose records are already stored, in one
+    // insertion, so that the view lays itself out once for them all.
+    void appendCustom(const QList<ApplicationEntry>& entries);
     // Gives the custom entry at `position` a new target or name, now stored as `stored`.
     void setTarget(int position, const QString& target, const QString& stored);
     void setName(int position, const QString& name, const QString& stored);

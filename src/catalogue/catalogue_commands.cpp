@@ -3,6 +3,7 @@
 
 #include "catalogue/application_list.h"
 #include "catalogue/application_record.h"
+#include "catalogue/application_records.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/file_kind.h"
 #include "language/language.h"
@@ -119,13 +120,44 @@ void CatalogueCommands::addDroppedFiles(const QStringList& paths)
     const Running running(m_running);
     if (!catchUpKeepingSelection())
         return;
+    // The files up to the first that cannot be added are stored together
+    // and listed; then the user learns why the rest were not.
+    QList<ApplicationEntry> entries;
+    std::optional<QString> refusal;
     for (const QString& path : paths) {
+        // No more can ever be stored: the numbers run out before the rest.
+        if (entries.size() > ApplicationRecords::HighestNumber)
+            break;
         const QFileInfo file(path);
         std::optional<QString> name;
         if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
             name = desktopEntryName(path);
-        if (!addEntry(name.value_or(file.fileName()), path, path))
+        ApplicationEntry entry;
+        entry.Name = name.value_or(file.fileName());
+        entry.Target = path;
+        entry.Icon = path;
+        refusal = refusalOf(entry);
+        if (refusal)
             break;
+        entries << std::move(entry);
+    }
+    QList<ApplicationEntry> added;
+    try {
+        if (!entries.isEmpty())
+            added = m_context.catalogue.records().addAll(entries);
+    } catch (const Failure& failure) {
+        storeFailed(failure.description);
+        return;
+    }
+    // Listed only once stored, so that the list never shows an entry the
+    // next start would not find.
+    m_context.catalogue.appendCustom(added);
+    if (added.size() < entries.size()) {
+        // Every number is taken; overwriting one would lose an application.
+        m_context.messages.show(m_context.language.text(Text::AllNumbersTaken),
+                                MessageBoxes::Exclamation);
+    } else if (refusal) {
+        m_context.messages.show(*refusal, MessageBoxes::Exclamation);
     }
 }
 
@@ -180,20 +212,28 @@ void CatalogueCommands::addApplication()
     addEntry(path, path, path);
 }
 
+std::optional<QString> CatalogueCommands::refusalOf(const ApplicationEntry& entry) const
+{
+    for (const QString& path : {entry.Target, entry.Icon}) {
+        if (!ApplicationRecord::canHold(path))
+            return m_context.language.text(Text::PathHasSeparator).arg(path);
+    }
+    if (!ApplicationRecord::canHold(entry.Name))
+        return m_context.language.text(Text::NameHasSeparator).arg(entry.Name);
+    return std::nullopt;
+}
+
 bool CatalogueCommands::addEntry(const QString& name, const QString& target, const QString& icon)
 {
-    if (refuseSeparator(target) || refuseSeparator(icon))
-        return false;
-    if (!ApplicationRecord::canHold(name)) {
-        m_context.messages.show(m_context.language.text(Text::NameHasSeparator).arg(name),
-                                MessageBoxes::Exclamation);
-        return false;
-    }
-    Catalogue& catalogue = m_context.catalogue;
     ApplicationEntry entry;
     entry.Name = name;
     entry.Target = target;
     entry.Icon = icon;
+    if (const std::optional<QString> refusal = refusalOf(entry)) {
+        m_context.messages.show(*refusal, MessageBoxes::Exclamation);
+        return false;
+    }
+    Catalogue& catalogue = m_context.catalogue;
     // The number is looked up and taken in one step, so that another copy
     // of the program adding at the same time cannot take it too.
     std::optional<ApplicationEntry> added;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class ApplicationList;
 class Catalogue;
@@ -46,8 +47,8 @@ public:
     void LVApplications_ItemClick(int position);
     // The end of an in-place edit; returns true when the edit is rejected.
     bool LVApplications_AfterLabelEdit(int position, const QString& newString);
-    // Adds each file as the add command does, without the dialog; a desktop
-    // entry is added under its own name.
+    // Adds each file as the add command does, without the dialog, all in
+    // one store transaction; a desktop entry is added under its own name.
     void addDroppedFiles(const QStringList& paths);
 
     // Lists what the store holds if another program has changed it. For the
@@ -82,6 +83,9 @@ private:
     // The custom entry selected for a command; null, after telling the user why, when none.
     const ApplicationEntry* selectedCustom(int position);
     bool refuseSeparator(const QString& path);
+    // Why `entry` cannot be stored (a separator in its name or paths), in
+    // the user's language; none when it can.
+    [[nodiscard]] std::optional<QString> refusalOf(const ApplicationEntry& entry) const;
     void setCommandsEnabled(bool enabled);
     void showFailure(const QString& description);
     // Tells the user that the store cannot be read or written now.

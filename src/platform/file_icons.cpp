@@ -61,9 +61,14 @@ QList<IcoFrame> icoFrames(QIODevice& file)
         IcoFrame frame{i, std::max<int>(quint8(entry[0]), quint8(entry[1])),
                        qFromLittleEndian<quint16>(entry + 6)};
         // A PNG frame: signature, IHDR length and type, then width and height.
-        if (!file.seek(qFromLittleEndian<quint32>(entry + 12)))
-            continue;
-        const QByteArray start = file.read(24);
+        // A frame said to start past the end has nothing there to read.
+        const qint64 offset = qFromLittleEndian<quint32>(entry + 12);
+        QByteArray start;
+        if (offset < file.size()) {
+            if (!file.seek(offset))
+                continue;
+            start = file.read(24);
+        }
         // Sizes read from the frame are checked before anything is computed
         // from them; a frame with an implausible one is left out.
         if (start.startsWith("\x89PNG\r\n\x1a\n") && start.size() == 24) {
@@ -89,7 +94,7 @@ QList<IcoFrame> icoFrames(QIODevice& file)
 // Of an icon file's frames only the one that suits `side` is decoded: the
 // closest in size, of equally close ones the deepest, of equal ones the
 // first. A null image when it cannot be.
-QImage readIcoFrame(QFile& file, int side)
+QImage readIcoFrame(QIODevice& file, int side)
 {
     const QList<IcoFrame> frames = icoFrames(file);
     const auto best = std::min_element(frames.cbegin(), frames.cend(),
@@ -134,29 +139,36 @@ QImage readFrames(QImageReader& reader, int side)
 
 } // namespace
 
-QImage readPicture(const QString& path, int side)
+QImage readPicture(QIODevice& device, const QByteArray& format, int side)
 {
-    // The file's suffix names its format, so that no reader has to guess it
+    // The format named is tried first, so that no reader has to guess it
     // from the content (which loads and asks every image plugin); the
-    // content decides only when the suffix was wrong. Reading tells whether
-    // the file is a picture: there is no separate check.
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    // content decides only when the name was wrong. Reading tells whether
+    // the bytes are a picture: there is no separate check.
     if (format == "ico" || format == "cur") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        if (QImage image = readIcoFrame(file, side); !image.isNull())
+        if (QImage image = readIcoFrame(device, side); !image.isNull())
             return image;
         // Not an icon after all, or a frame that cannot be decoded: every
         // frame is tried below.
-    } else if (!format.isEmpty()) {
-        QImageReader reader(path, format);
+    } else if (!format.isEmpty() && device.seek(0)) {
+        QImageReader reader(&device, format);
         reader.setAutoDetectImageFormat(false);
         if (QImage image = readFrames(reader, side); !image.isNull())
             return image;
     }
-    QImageReader reader(path);
+    if (!device.seek(0))
+        return {};
+    QImageReader reader(&device);
     return readFrames(reader, side);
+}
+
+QImage readPicture(const QString& path, int side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The file's suffix names its format.
+    return readPicture(file, QFileInfo(path).suffix().toLower().toLatin1(), side);
 }
 
 QImage themePicture(const FileIcons::Picture& picture, int side)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+
+class QIODevice;
 
 // The large icon the desktop shows for a file.
 class FileIcons {
@@ -34,6 +37,10 @@ public:
 // decoded; a scalable picture drawn at that size. A null image when the
 // file cannot be read as a picture. Any thread.
 [[nodiscard]] QImage readPicture(const QString& path, int side);
+// The same read from `device`, open for reading and able to seek, whose
+// format `format` names as a lower-case file suffix would (empty: unknown).
+// Any thread.
+[[nodiscard]] QImage readPicture(QIODevice& device, const QByteArray& format, int side);
 // The image of a picture's own, or of its first theme icon that the theme
 // has, at `side` device pixels; a null image when neither. GUI thread only.
 [[nodiscard]] QImage themePicture(const FileIcons::Picture& picture, int side);

@@ -32,8 +32,12 @@ FileNamePatterns::FileNamePatterns(const QString& patterns)
         if (isPlainSuffixPattern(part)) {
             m_suffixes << part.mid(1).toLower().toLatin1();
         } else {
-            m_others << QRegularExpression(QRegularExpression::wildcardToRegularExpression(part),
-                                           QRegularExpression::CaseInsensitiveOption);
+            QRegularExpression re(QRegularExpression::wildcardToRegularExpression(part),
+                                  QRegularExpression::CaseInsensitiveOption);
+            // A pattern that is no wildcard ("[*.deg", its bracket unclosed)
+            // matches nothing; kept, it would warn at each name it is asked about.
+            if (re.isValid())
+                m_others << std::move(re);
         }
     }
 }

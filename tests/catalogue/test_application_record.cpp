@@ -58,6 +58,7 @@ private slots:
     void addTakesTheFirstFreeNumber_data();
     void addTakesTheFirstFreeNumber();
     void noFreeNumberAmongAThousand();
+    void addAllTakesTheFreeNumbersInTurn();
     void editsAddressTheKeyReadFrom_data();
     void editsAddressTheKeyReadFrom();
     void pairsComeInStoreOrder();
@@ -229,6 +230,37 @@ void TestApplicationRecord::noFreeNumberAmongAThousand()
     const auto before = records.pairs();
     QCOMPARE(records.add(entry("m", "t", "i", 0)), std::nullopt);
     QCOMPARE(records.pairs(), before);
+}
+
+void TestApplicationRecord::addAllTakesTheFreeNumbersInTurn()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    // Free: 2, 4 (given back), 999 and 1000; seeded in one transaction, for speed.
+    store.transact([](SettingsStore::Transaction& transaction) {
+        for (int i = 1; i <= 998; ++i) {
+            if (i != 2)
+                transaction.save("DUROVOZ", "Applications", ApplicationRecord::key(i),
+                                 i == 4 ? QString() : QString::number(i) + ";t;n;i");
+        }
+    });
+    ApplicationRecords records(store);
+    const QList<ApplicationEntry> added = records.addAll(
+        {entry("a", "/a", "/a", 0), entry("b", "/b", "/b", 0), entry("c", "/c", "/c", 0),
+         entry("d", "/d", "/d", 0), entry("e", "/e", "/e", 0)});
+    // In the entries' order, each under the next free number; the last has none left.
+    QList<qint16> numbers;
+    QStringList names;
+    for (const ApplicationEntry& stored : added) {
+        numbers << stored.Number;
+        names << stored.Name;
+        QCOMPARE(stored.Key, ApplicationRecord::key(stored.Number));
+        QCOMPARE(store.getSetting("DUROVOZ", "APPLICATIONS", stored.Key), stored.Stored);
+    }
+    QCOMPARE(numbers, (QList<qint16>{2, 4, 999, 1000}));
+    QCOMPARE(names, (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(store.getSetting("DUROVOZ", "APPLICATIONS", "APP999"), QString("999;/c;c;/c"));
+    QCOMPARE(records.addAll({entry("f", "/f", "/f", 0)}), QList<ApplicationEntry>{});
 }
 
 void TestApplicationRecord::editsAddressTheKeyReadFrom_data()

@@ -133,12 +133,6 @@ struct Drag {
     Qt::DropAction action = Qt::IgnoreAction;
 };
 
-// Runs what the drops so far have left to do: the list acts once the drop is over.
-void afterTheDrops()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-}
-
 } // namespace
 
 class TestDrops : public QObject {
@@ -146,9 +140,12 @@ class TestDrops : public QObject {
 private slots:
     void dropped_data();
     void dropped();
+    void largeDrop_data();
+    void largeDrop();
     void feedback_data();
     void feedback();
     void highlightFollowsThePointer();
+    void movesReadNoFile();
     void failedStartIsReportedAsALaunchIs();
     void entryWithoutTargetStartsNothing();
     void fileNameNotUtf8ReachesTheEntryAsItsBytes();
@@ -156,38 +153,44 @@ private slots:
 
 void TestDrops::dropped_data()
 {
+    QTest::addColumn<bool>("settled"); // the drag rested before the drop, its files read
     QTest::addColumn<int>("position"); // 0: empty space
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("started"); // "<editor>": the editor as a program; "": nothing
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("added");
 
-    QTest::newRow("data file on an entry: its target, then the file")
-        << 7 << QStringList{"data/plot.eps"} << "/opt/viewer --fast" << QStringList{"data/plot.eps"}
-        << QStringList{};
-    QTest::newRow("on a built-in tool") << 1 << QStringList{"data/notes.txt"} << "TAV.EXE"
-                                        << QStringList{"data/notes.txt"} << QStringList{};
-    QTest::newRow("the editor takes any data file, DEG or not")
-        << 2 << QStringList{"data/plot.eps"} << "<editor>" << QStringList{"data/plot.eps"}
-        << QStringList{};
-    QTest::newRow("several data files: one start, in their order")
-        << 7 << QStringList{"data/sample.deg", "data/plot.eps"} << "/opt/viewer --fast"
-        << QStringList{"data/sample.deg", "data/plot.eps"} << QStringList{};
-    QTest::newRow("data file on empty space is added")
-        << 0 << QStringList{"data/plot.eps"} << "" << QStringList{} << QStringList{"plot.eps"};
-    QTest::newRow("executable on an entry is added")
-        << 7 << QStringList{"tools/run-me"} << "" << QStringList{} << QStringList{"run-me"};
-    QTest::newRow("desktop entry on an entry is added")
-        << 7 << QStringList{"tools/tool.desktop"} << "" << QStringList{} << QStringList{"Tool"};
-    QTest::newRow("a suite's program by its name, any case, is added")
-        << 7 << QStringList{"tools/SETUP.EXE"} << "" << QStringList{} << QStringList{"SETUP.EXE"};
-    QTest::newRow("programs and data together: each as its kind")
-        << 7 << QStringList{"tools/run-me", "data/plot.eps"} << "/opt/viewer --fast"
-        << QStringList{"data/plot.eps"} << QStringList{"run-me"};
+    for (const bool settled : {false, true}) {
+        const auto row = [settled](const char* what, int position, const QStringList& files,
+                                   const QString& started, const QStringList& arguments,
+                                   const QStringList& added) {
+            QTest::addRow("%s, %s", what, settled ? "the drag settled" : "dropped at once")
+                << settled << position << files << started << arguments << added;
+        };
+        row("data file on an entry: its target, then the file", 7, {"data/plot.eps"},
+            "/opt/viewer --fast", {"data/plot.eps"}, {});
+        row("on a built-in tool", 1, {"data/notes.txt"}, "TAV.EXE", {"data/notes.txt"}, {});
+        row("the editor takes any data file, DEG or not", 2, {"data/plot.eps"}, "<editor>",
+            {"data/plot.eps"}, {});
+        row("several data files: one start, in their order", 7,
+            {"data/sample.deg", "data/plot.eps"}, "/opt/viewer --fast",
+            {"data/sample.deg", "data/plot.eps"}, {});
+        row("data file on empty space is added", 0, {"data/plot.eps"}, "", {}, {"plot.eps"});
+        row("executable on an entry is added", 7, {"tools/run-me"}, "", {}, {"run-me"});
+        row("desktop entry on an entry is added", 7, {"tools/tool.desktop"}, "", {}, {"Tool"});
+        row("a suite's program by its name, any case, is added", 7, {"tools/SETUP.EXE"}, "", {},
+            {"SETUP.EXE"});
+        row("programs and data together: each as its kind", 7, {"tools/run-me", "data/plot.eps"},
+            "/opt/viewer --fast", {"data/plot.eps"}, {"run-me"});
+        row("several added: in their order", 0,
+            {"data/sample.deg", "tools/run-me", "data/plot.eps"}, "", {},
+            {"sample.deg", "run-me", "plot.eps"});
+    }
 }
 
 void TestDrops::dropped()
 {
+    QFETCH(bool, settled);
     QFETCH(int, position);
     QFETCH(QStringList, files);
     QFETCH(QString, started);
@@ -196,11 +199,18 @@ void TestDrops::dropped()
     TestEnvironment env;
     Run run(env);
     Drag drag(run.viewport(), urlsOf(run.paths(files)), Qt::CopyAction | Qt::LinkAction);
+    if (settled) {
+        // What the list shows once it has read the files: the entry they open, or none.
+        QVERIFY(drag.moveTo(run.at(position)));
+        QTRY_COMPARE(run.window.applicationList().dropTarget(), arguments.isEmpty() ? 0 : position);
+    }
     QVERIFY(drag.dropAt(run.at(position)));
-    afterTheDrops();
-
-    QCOMPARE(run.texts(), (Tools + QStringList{"Viewer", "Empty"} + added));
-    QCOMPARE(run.processes.starts.size(), started.isEmpty() ? 0 : 1);
+    // The files are read off the GUI thread: the drop is taken once they are.
+    const QStringList texts = Tools + QStringList{"Viewer", "Empty"} + added;
+    const int starts = started.isEmpty() ? 0 : 1;
+    QTRY_VERIFY(run.texts() == texts && run.processes.starts.size() == starts);
+    QCOMPARE(run.texts(), texts);
+    QCOMPARE(run.processes.starts.size(), starts);
     QVERIFY(run.messages.messages.isEmpty());
     if (started.isEmpty()) {
         // Adding is no launch: the working directory is not saved.
@@ -222,6 +232,54 @@ void TestDrops::dropped()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), run.data);
     QCOMPARE(run.session.workingDirectory().path(), run.data + "/");
+}
+
+void TestDrops::largeDrop_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("on empty space: added, in their order, until the numbers run out") << 0;
+    QTest::newRow("on an entry: opened with it in one start, in their order") << 7;
+}
+
+// More files than the list has numbers for, named out of the order they are
+// dragged in.
+void TestDrops::largeDrop()
+{
+    QFETCH(int, position);
+    constexpr int Count = 1200;
+    TestEnvironment env;
+    QStringList files;
+    for (int i = 0; i < Count; ++i) {
+        const QString name =
+            QStringLiteral("many/f%1.deg").arg((i * 7919) % Count, 4, 10, QLatin1Char('0'));
+        env.writeFile(name, "x");
+        files << name;
+    }
+    Run run(env);
+    Drag drag(run.viewport(), urlsOf(run.paths(files)), Qt::CopyAction | Qt::LinkAction);
+    QVERIFY(drag.moveTo(run.at(position)));
+    QVERIFY(drag.dropAt(run.at(position)));
+    if (position > 0) {
+        QTRY_COMPARE(run.processes.starts.size(), 1);
+        QCOMPARE(run.processes.starts.first().arguments, run.paths(files));
+        QCOMPARE(run.texts().size(), Tools.size() + 2);
+        return;
+    }
+    // The two stored entries keep their numbers; the files take the other 998.
+    constexpr int Free = 1000 - 2;
+    QTRY_COMPARE(run.messages.messages.size(), 1);
+    QVERIFY(run.messages.messages.first().text.startsWith("All 1000 numbers"));
+    QStringList names;
+    for (int i = 0; i < Free; ++i)
+        names << QFileInfo(files.at(i)).fileName();
+    QCOMPARE(run.texts(), (Tools + QStringList{"Viewer", "Empty"} + names));
+    QVERIFY(run.processes.starts.isEmpty());
+    // Stored as listed, under the numbers in turn: the next start lists them the same.
+    const QStringList paths = run.paths(files);
+    QCOMPARE(run.saved("Applications", "APP03"),
+             "3;" + paths.first() + ";" + names.first() + ";" + paths.first());
+    QCOMPARE(run.saved("Applications", "APP1000"),
+             "1000;" + paths.at(Free - 1) + ";" + names.last() + ";" + paths.at(Free - 1));
 }
 
 void TestDrops::feedback_data()
@@ -261,18 +319,27 @@ void TestDrops::feedback()
     QFETCH(int, target);
     TestEnvironment env;
     Run run(env);
+    const QPoint point = run.at(position);
+    const ApplicationList& list = run.window.applicationList();
+    // The list answers at once, from the drag's data alone; once it has read
+    // the files (off the GUI thread), as they are.
     Drag drag(run.viewport(), urlsOf(run.paths({file})), offered);
-    QCOMPARE(drag.moveTo(run.at(position)), accepted);
+    QTRY_VERIFY(drag.moveTo(point) == accepted && (!accepted || drag.action == action) &&
+                list.dropTarget() == target);
+    QCOMPARE(drag.moveTo(point), accepted);
     if (accepted)
         QCOMPARE(drag.action, action);
-    QCOMPARE(run.window.applicationList().dropTarget(), target);
+    QCOMPARE(list.dropTarget(), target);
     // Leaving, the list shows no entry.
     drag.leave();
-    QCOMPARE(run.window.applicationList().dropTarget(), 0);
+    QCOMPARE(list.dropTarget(), 0);
     // A drop the list refused does nothing.
     if (!accepted) {
-        QVERIFY(!drag.dropAt(run.at(position)));
-        afterTheDrops();
+        Drag again(run.viewport(), urlsOf(run.paths({file})), offered);
+        QTRY_VERIFY(!again.moveTo(point));
+        QVERIFY(!again.dropAt(point));
+        // Anything the drop had left to do would be done here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QVERIFY(run.processes.starts.isEmpty());
         QCOMPARE(run.texts(), (Tools + QStringList{"Viewer", "Empty"}));
     }
@@ -296,6 +363,28 @@ void TestDrops::highlightFollowsThePointer()
     QCOMPARE(run.window.applicationList().dropTarget(), 0);
 }
 
+// A drag's files are read once, when it enters: its moves answer from what
+// was found then, whatever has become of the files since.
+void TestDrops::movesReadNoFile()
+{
+    TestEnvironment env;
+    Run run(env);
+    const QString file = run.paths({"data/plot.eps"}).first();
+    Drag drag(run.viewport(), urlsOf({file}), Qt::CopyAction | Qt::LinkAction);
+    QVERIFY(drag.moveTo(run.at(0)));
+    // Found to be data: a move over an entry shows it.
+    QTRY_VERIFY(drag.moveTo(run.at(7)) && run.window.applicationList().dropTarget() == 7);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkdir(file));
+    QVERIFY(drag.moveTo(run.at(8)));
+    QCOMPARE(drag.action, Qt::CopyAction);
+    QCOMPARE(run.window.applicationList().dropTarget(), 8);
+    // A new drag reads them afresh: a directory is refused.
+    drag.leave();
+    Drag again(run.viewport(), urlsOf({file}), Qt::CopyAction | Qt::LinkAction);
+    QTRY_VERIFY(!again.moveTo(run.at(8)));
+}
+
 void TestDrops::failedStartIsReportedAsALaunchIs()
 {
     TestEnvironment env;
@@ -304,8 +393,7 @@ void TestDrops::failedStartIsReportedAsALaunchIs()
     run.processes.failure = Failure{Failure::FileNotFound, "File not found: /opt/viewer"};
     Drag drag(run.viewport(), urlsOf(run.paths({"data/plot.eps"})), Qt::CopyAction);
     QVERIFY(drag.dropAt(run.at(7)));
-    afterTheDrops();
-    QCOMPARE(run.messages.messages.size(), 2);
+    QTRY_COMPARE(run.messages.messages.size(), 2);
     QCOMPARE(run.messages.messages.at(0).text,
              "An error occured when launching the application\r/opt/viewer --fast " + run.data +
                  "/plot.eps  (File not found: /opt/viewer)\rCheck the PATH value!");
@@ -322,10 +410,10 @@ void TestDrops::entryWithoutTargetStartsNothing()
     Run run(env);
     Drag drag(run.viewport(), urlsOf(run.paths({"data/plot.eps"})), Qt::CopyAction);
     QVERIFY(drag.dropAt(run.at(8)));
-    afterTheDrops();
+    // Nothing is started, but the drop is taken as a launch: the working directory is saved.
+    QTRY_COMPARE(run.saved("DUROVOZ", "WorkingDir"), run.data);
     QVERIFY(run.processes.starts.isEmpty());
     QVERIFY(run.messages.messages.isEmpty());
-    QCOMPARE(run.saved("DUROVOZ", "WorkingDir"), run.data);
 }
 
 void TestDrops::fileNameNotUtf8ReachesTheEntryAsItsBytes()
@@ -337,8 +425,7 @@ void TestDrops::fileNameNotUtf8ReachesTheEntryAsItsBytes()
     const QUrl url = QUrl::fromEncoded("file://" + file.toPercentEncoding("/"));
     Drag drag(run.viewport(), {url}, Qt::CopyAction);
     QVERIFY(drag.dropAt(run.at(7)));
-    afterTheDrops();
-    QCOMPARE(run.processes.starts.size(), 1);
+    QTRY_COMPARE(run.processes.starts.size(), 1);
     QCOMPARE(run.processes.starts.first().arguments, QStringList{FileNames::fromBytes(file)});
 }
 
