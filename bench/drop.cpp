@@ -171,7 +171,7 @@ int main(int argc, char* argv[])
                 (void)Persisted::remove(transaction, Persisted::Applications, key);
         });
         seed(services.store);
-        Session session(services.store, services.volumes, messages);
+        Session session(services.store, services.volumes, services.fileSystem, messages);
         Form1 window(quiet, session);
         window.show();
         Bench::idle(300);
