@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Remakes the window pictures in docs/: at scales 1 and 2 and with a dark
 # palette, each with custom applications whose icons are .png, .svg and
-# .ico files.
+# .ico files; and, in French and dark, a panel whose directory does not
+# answer and entries with long names.
 # Builds the picture program in build/ (or $BUILD_DIR) first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,4 +21,11 @@ shoot() {
 shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/window-scale1.png"
 shoot QT_SCALE_FACTOR=2 "$build/tests/window_screenshot" "$root/docs/window-scale2.png"
 shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/window-dark.png" --dark
-echo "docs/window-scale1.png docs/window-scale2.png docs/window-dark.png"
+# In French, dark: a directory that does not answer, and entries whose names
+# are long paths, elided in the middle, one with its tooltip.
+shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/panel-not-answering-fr-dark.png" \
+    --dark --french --not-answering
+shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/entries-elided-fr-dark.png" \
+    --dark --french --long-names
+echo "docs/window-scale1.png docs/window-scale2.png docs/window-dark.png" \
+    "docs/panel-not-answering-fr-dark.png docs/entries-elided-fr-dark.png"

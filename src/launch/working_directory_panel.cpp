@@ -26,8 +26,10 @@ WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& d
       m_notAnswering(notAnswering), m_volumes(volumes), m_workingDirectory(workingDirectory),
       m_language(language)
 {
-    // Over the directory list, in the colours of a tooltip: it stands out
-    // in light and dark palettes alike and hides no file.
+    // Over the data-file list, which shows nothing of the directory that
+    // does not answer, in the colours of a tooltip: it stands out in light
+    // and dark palettes alike, and leaves the directory list free to go
+    // elsewhere. Clicks go through it to the list.
     m_notAnswering.setWordWrap(true);
     m_notAnswering.setFrameShape(QFrame::Box);
     m_notAnswering.setMargin(4);
@@ -35,7 +37,9 @@ WorkingDirectoryPanel::WorkingDirectoryPanel(DriveList& drives, DirectoryList& d
     m_notAnswering.setBackgroundRole(QPalette::ToolTipBase);
     m_notAnswering.setForegroundRole(QPalette::ToolTipText);
     m_notAnswering.setTextFormat(Qt::PlainText);
+    m_notAnswering.setAttribute(Qt::WA_TransparentForMouseEvents);
     m_notAnswering.hide();
+    m_files.installEventFilter(this);
     connect(&m_workingDirectory, &WorkingDirectory::notAnswering, this,
             &WorkingDirectoryPanel::showNotAnswering);
     connect(&m_drives, &DriveList::changed, this, &WorkingDirectoryPanel::DrvList_Change);
@@ -92,7 +96,7 @@ void WorkingDirectoryPanel::showNotAnswering(const QString& directory)
 void WorkingDirectoryPanel::placeNotAnswering()
 {
     // Along the list's foot, as tall as its text needs and the list allows.
-    const QRect list = m_directories.geometry();
+    const QRect list = m_files.geometry();
     const int height = std::min(list.height(), m_notAnswering.heightForWidth(list.width()));
     m_notAnswering.setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
 }
@@ -100,8 +104,7 @@ void WorkingDirectoryPanel::placeNotAnswering()
 bool WorkingDirectoryPanel::eventFilter(QObject* watched, QEvent* event)
 {
     // It stands over the list wherever the splitters put it.
-    if (watched == &m_directories &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+    if (watched == &m_files && (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
         !m_notAnswering.isHidden())
         placeNotAnswering();
     if (watched == &m_directories && event->type() == QEvent::KeyRelease &&

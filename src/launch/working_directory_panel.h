@@ -17,7 +17,7 @@ class WorkingDirectory;
 // working directory what the user chooses in the selector. When the
 // chosen directory goes, or volumes are mounted or unmounted, the panel
 // follows. A directory asked for that does not answer is said so over the
-// directory list, until it answers or another is asked for.
+// data-file list, until it answers or another is asked for.
 class WorkingDirectoryPanel : public QObject {
     Q_OBJECT
 public:

@@ -39,7 +39,7 @@ struct Form1Ui {
     SplitterBar* SeparatorV = nullptr;
     QListView* LVApplications = nullptr;
     QLabel* Label2 = nullptr;
-    // Over the directory list: a directory asked for that is not answering.
+    // Over the data-file list: a directory asked for that is not answering.
     QLabel* notAnswering = nullptr;
     PathField* pathField = nullptr; // Ctrl+L: over Label1 and DrvList while open
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Saves a picture of the main window as a user with three custom
 // applications sees it: their icons are a .png, an .svg and an .ico file.
-// Usage: window_screenshot OUTPUT.png [--dark]
+// Usage: window_screenshot OUTPUT.png [--dark] [--not-answering] [--french] [--long-names]
 // --dark draws the window with the Fusion style and a dark palette. The
 // window runs in a private home, on the platform and scale the environment
 // gives (docs/screenshots.sh runs it offscreen).
 #include "catalogue/application_list.h"
 #include "catalogue/application_record.h"
 #include "catalogue/catalogue.h"
+#include "gate.h"
+#include "language/language.h"
 #include "platform/icon_theme_name.h"
 #include "shell/persisted_values.h"
 #include "test_environment.h"
@@ -19,11 +21,15 @@
 #include <QDeadlineTimer>
 #include <QIcon>
 #include <QImageWriter>
+#include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include <cstdio>
 #include <functional>
@@ -121,7 +127,7 @@ QPalette darkPalette()
 
 // The home the window finds: three custom applications, a working
 // directory with a few data files, a window tall enough to show them all.
-void prepare(const TestEnvironment& env)
+void prepare(const TestEnvironment& env, bool longNames)
 {
     const QString icons = env.makeDirectory(QStringLiteral("icons"));
     picture(64, drawPlotter).save(icons + QStringLiteral("/plotter.png"));
@@ -144,9 +150,17 @@ void prepare(const TestEnvironment& env)
         const char* name;
         const char* icon;
     } applications[] = {
-        {"Plotter", "plotter.png"}, {"Converter", "converter.svg"}, {"Tables", "tables.ico"}};
+        {"Plotter", "plotter.png"},
+        {"Converter", "converter.svg"},
+        {"Tables", "tables.ico"},
+        // Entries added from the desktop's own: their names are paths that
+        // differ at the end only.
+        {"/usr/share/applications/org.example.Plotter.Advanced.desktop", "plotter.png"},
+        {"/usr/share/applications/org.example.Plotter.Preferences.desktop", "plotter.png"}};
     int number = 0;
     for (const auto& application : applications) {
+        if (number == 3 && !longNames)
+            break;
         ++number;
         ApplicationEntry entry;
         entry.Name = QLatin1String(application.name);
@@ -183,10 +197,14 @@ int main(int argc, char* argv[])
         return list;
     }();
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
-        std::fputs("usage: window_screenshot OUTPUT.png [--dark]\n", stderr);
+        std::fputs("usage: window_screenshot OUTPUT.png [--dark] [--not-answering] [--french] "
+                   "[--long-names]\n",
+                   stderr);
         return 2;
     }
     const bool dark = arguments.contains(QStringLiteral("--dark"));
+    // The panel as it is while a directory chosen does not answer.
+    const bool notAnswering = arguments.contains(QStringLiteral("--not-answering"));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("durovoz"));
@@ -204,7 +222,12 @@ int main(int argc, char* argv[])
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(darkPalette());
     }
-    prepare(env);
+    const bool longNames = arguments.contains(QStringLiteral("--long-names"));
+    prepare(env, longNames);
+    if (arguments.contains(QStringLiteral("--french"))) {
+        SettingsStore store(SettingsStore::defaultPath());
+        Persisted::write(store, Persisted::LanguageCode, QString::number(Language::French));
+    }
 
     DesktopServices services;
     Session session(services.store, services.volumes, services.fileSystem, services.messages);
@@ -227,7 +250,41 @@ int main(int argc, char* argv[])
         catalogue.ImageList1().waitForDone();
         QCoreApplication::processEvents();
     }
-    if (!window.grab().save(arguments.first())) {
+    Gate gate;
+    if (notAnswering) {
+        const QString share = env.makeDirectory(QStringLiteral("share/projects"));
+        services.fileSystem.ask(
+            share, 0,
+            [&gate](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+                gate.pass();
+                return {};
+            },
+            FileSystemWorker::Wait::No);
+        window.chooseDirectory(share, {});
+        auto* label = window.findChild<QLabel*>(QStringLiteral("notAnswering"));
+        const QDeadlineTimer said(30000);
+        while (!label->isVisible() && !said.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    const auto openGate = qScopeGuard([&gate] { gate.open(); });
+    QImage shot = window.grab().toImage();
+    if (longNames) {
+        // The last entry's tooltip, drawn where it shows, over the window.
+        QListView& list = *window.ui().LVApplications;
+        const QModelIndex last = list.model()->index(list.model()->rowCount() - 1, 0);
+        const QRect item = list.visualRect(last);
+        // Shown from the list's left, so that it stays inside the picture.
+        const QPoint at = list.viewport()->mapToGlobal(QPoint(4, item.bottom() + 8));
+        QToolTip::showText(at, last.data(Qt::ToolTipRole).toString(), list.viewport());
+        QCoreApplication::processEvents();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QTipLabel")) {
+                QPainter painter(&shot);
+                painter.drawPixmap(top->pos() - window.mapToGlobal(QPoint(0, 0)), top->grab());
+            }
+        }
+    }
+    if (!shot.save(arguments.first())) {
         std::fprintf(stderr, "window_screenshot: cannot write %s\n", argv[1]);
         return 1;
     }
