@@ -127,15 +127,27 @@ echo "ok: ten visits leave few calls held"
 window_answers
 
 # (v) Closing the window ends the program at once, the calls still held.
+# Its thread held in the file system is the kernel's to end: a FUSE call
+# already sent waits for its answer even when the process is killed, so the
+# process stays a zombie until then. The program itself has ended when its
+# main thread has (the process is gone, or a zombie).
+program_ended() {
+    [ ! -e "/proc/$PROGRAM_PID" ] || [ "$(cut -d ' ' -f 3 "/proc/$PROGRAM_PID/stat" 2>/dev/null)" = Z ]
+}
 held_at_least 1 || fail "nothing is held any more before the close"
 close_window
-wait_exit
+wait_until "the program did not end" program_ended
 held_at_least 1 || fail "the file system let go before the program ended"
 echo "ok: the program ends while $(held_calls) call(s) are held"
 
-# (vi) Released: the directory shows its files as usual.
+
+# (vi) The share back (the file system mounted anew, answering): the
+# directory shows its files as usual. Unmounting ends the call the ended
+# program's thread still waited in, and with it the process.
+stuck_fs_unmount
+wait "$PROGRAM_PID" 2>/dev/null || true
+stuck_fs_mount "$backing" stuck "$mnt" --hold
 stuck_fs_release
-wait_until "the file system still holds calls after the release" test "$(held_calls)" = 0
 store_set DUROVOZ WorkingDir "$mnt/answering"
 start_program
 wait_shown "list item|answering.deg"
