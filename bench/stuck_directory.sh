@@ -7,7 +7,7 @@
 # with an ordinary saved directory on the same mount (the order rotating),
 # prints the medians of the time from exec to the window mapped
 # (bench_map_watch) and their ratio, of the time from a menu key to its
-# pop-up mapped, and of the time from the close key to the process's end,
+# pop-up mapped, and of the time from the close key to the program's end,
 # each with the number of calls the file system held at that moment; then,
 # in one start, the calls held and the program's threads blocked after ten
 # visits to the directory by Ctrl+L, alternating with an ordinary one, and
@@ -163,14 +163,18 @@ menu_us() {
     until_limit as_before || true
 }
 
-# close_us: microseconds from Alt+F4 to the process's end (the limit, then
-# the process killed, if it does not end).
+# close_us: microseconds from Alt+F4 to the program's end: its main thread's
+# (the process gone, or a zombie whose thread held in a FUSE call waits for
+# the call's answer, which no kill can shorten); the limit, then the
+# process killed, if it does not end.
 close_us() {
     local start elapsed
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     start=$(now_us)
     xdotool key --clearmodifiers alt+F4
-    ended() { ! kill -0 "$pid" 2>/dev/null; }
+    ended() {
+        ! kill -0 "$pid" 2>/dev/null || [ "$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null)" = Z ]
+    }
     until_limit ended || true
     elapsed=$(($(now_us) - start))
     echo $((elapsed < limit_us ? elapsed : limit_us))

@@ -49,8 +49,13 @@ launch_in_chosen() {
     double_click_at $(point chosen)
     wait_shown "list item|chosen.deg"
     [ "${1:-}" != lock ] || store_lock_take
+    local clicked
+    clicked=$(date +%s.%N)
     double_click_at $(point TAV)
     check "$1: TAV starts in the chosen directory" "$(wait_record tav)" "cwd=$chosen"
+    # A figure, never a test: from the double-click to the record TAV wrote.
+    echo "figure: $1: double-click to TAV running $(awk -v a="$clicked" -v b="$(stat -c %.9Y "$E2E_RECORDS/tav")" \
+        'BEGIN { printf "%.0f", (b - a) * 1000 }') ms"
     rm "$E2E_RECORDS/tav"
     wait_idle "$PROGRAM_PID"
     no_other_window || fail "$1: a box is shown after the launch"
