@@ -32,12 +32,13 @@ int main(int argc, char* argv[])
         FileSystemWorker fileSystem(WorkingDirectory::NotAnsweringMs);
         return parseCommandLine(arguments, currentDirectory(), [&](const QString& path) {
             std::optional<Failure> answer;
-            fileSystem.ask(path, 0, [path, &answer](const FileSystemWorker::Post&) {
-                std::optional<Failure> failure = checkReadableDirectory(path);
-                return [&answer, failure] {
-                    answer = failure;
-                };
-            });
+            fileSystem.ask(path, FileSystemWorker::Each,
+                           [path, &answer](const FileSystemWorker::Post&) {
+                               std::optional<Failure> failure = checkReadableDirectory(path);
+                               return [&answer, failure] {
+                                   answer = failure;
+                               };
+                           });
             return answer;
         });
     }();

@@ -8,10 +8,13 @@
 #include "platform/busy_pointer.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
 #include "shell/launch_record.h"
 #include "shell/working_directory.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -63,28 +66,62 @@ void Launcher::launch(int position, const Compose& compose)
 
 void Launcher::start(int position, const Compose& compose)
 {
-    QString commandLine;
+    LaunchCommand command;
+    QString target; // the entry's, started when the command names no program
     try {
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
         if (!entry)
             throw Failure{Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
         // Composed only now: the editor's data file is named from the
         // directory just entered.
-        const LaunchCommand command = compose(*entry);
-        commandLine = command.commandLine;
-        if (commandLine.isEmpty())
+        command = compose(*entry);
+        if (command.commandLine.isEmpty())
             return;
-        const BusyPointer busy;
-        if (command.program)
-            m_services.processes.startProgram(*command.program, command.arguments,
-                                              m_workingDirectory.path());
-        else
-            m_services.processes.startWith(entry->Target, command.arguments,
-                                           m_workingDirectory.path());
+        target = entry->Target;
     } catch (const Failure& failure) {
-        // The busy pointer is already gone with the scope that failed.
-        report(commandLine, failure);
+        report(command.commandLine, failure);
+        return;
     }
+    // The start reads the target and enters the directory (the child's
+    // change of directory holds the spawn until it is done): in the
+    // directory's lane, so that a mount that stopped answering since it was
+    // entered holds that lane, not the window. A start answers within a
+    // frame; one that does not reports its failure when it comes. Every
+    // launch is wanted, so none replaces another waiting behind a busy lane.
+    const QString directory = m_workingDirectory.path();
+    ProcessStarter& processes = m_services.processes;
+    // A failure answered within the wait is reported once the busy pointer
+    // is gone, as one found on the spot; a later one when it comes.
+    struct Answer {
+        bool late = false;
+        std::optional<Failure> failure;
+    };
+    const auto answer = std::make_shared<Answer>();
+    {
+        const BusyPointer busy;
+        m_workingDirectory.fileSystem().ask(
+            directory, FileSystemWorker::Each,
+            [&processes, command, target, directory, answer,
+             self = QPointer(this)](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+                try {
+                    if (command.program)
+                        processes.startProgram(*command.program, command.arguments, directory);
+                    else
+                        processes.startWith(target, command.arguments, directory);
+                    return {};
+                } catch (const Failure& failure) {
+                    return [self, commandLine = command.commandLine, failure, answer] {
+                        if (!answer->late)
+                            answer->failure = failure;
+                        else if (self)
+                            self->report(commandLine, failure);
+                    };
+                }
+            });
+    }
+    answer->late = true;
+    if (answer->failure)
+        report(command.commandLine, *answer->failure);
 }
 
 void Launcher::report(const QString& commandLine, const Failure& failure)

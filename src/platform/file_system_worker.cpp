@@ -75,7 +75,8 @@ void FileSystemWorker::State::run(const QString& laneName, Job job)
         Lane& lane = lanes[laneName];
         if (!alive || lane.waiting.empty()) {
             lanes.remove(laneName);
-            --running;
+            if (--running == 0)
+                answered.notify_all(); // for waitUntilIdle()
             return;
         }
         job = std::move(lane.waiting.front());
@@ -110,7 +111,9 @@ void FileSystemWorker::ask(const QString& lane, quintptr kind, Work work, Wait w
     if (queue.running) {
         // Asked again while the lane is busy, perhaps not answering: the
         // newest of a kind is all that is still wanted.
-        std::erase_if(queue.waiting, [kind](const State::Job& job) { return job.kind == kind; });
+        if (kind != Each)
+            std::erase_if(queue.waiting,
+                          [kind](const State::Job& job) { return job.kind == kind; });
         queue.waiting.push_back({kind, std::move(work), ticket});
         return;
     }
@@ -156,6 +159,12 @@ bool FileSystemWorker::busy(const QString& lane) const
 {
     const std::lock_guard lock(m_state->mutex);
     return m_state->lanes.contains(lane);
+}
+
+void FileSystemWorker::waitUntilIdle() const
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->answered.wait(lock, [this] { return m_state->running == 0; });
 }
 
 int FileSystemWorker::runningThreads() const

@@ -32,6 +32,9 @@ public:
     // Waits until the answer comes: for tests that want every answer on
     // the spot.
     static constexpr int Forever = -1;
+    // The kind of a job that is wanted however many follow it (a launch):
+    // it is never dropped for a later one.
+    static constexpr quintptr Each = 0;
 
     // Deliveries are made on the thread that builds the worker, through its
     // event loop; it waits up to `waitMs` for an answer.
@@ -44,14 +47,18 @@ public:
     enum class Wait { Briefly, No };
     // Runs `work` in the lane `lane` (a directory's path), after the job
     // under way there; a job of the same `kind` (what asks, and what for)
-    // already waiting there is dropped for this one: it would be stale. With Wait::Briefly and a
-    // free lane, waits up to the wait given at construction for the answer and delivers it before
-    // returning.
+    // already waiting there is dropped for this one: it would be stale (but
+    // never one of kind Each). With Wait::Briefly and a free lane, waits up
+    // to the wait given at construction for the answer and delivers it
+    // before returning.
     void ask(const QString& lane, quintptr kind, Work work, Wait wait = Wait::Briefly);
     // Whether a job runs in `lane` now (one that may not be answering).
     [[nodiscard]] bool busy(const QString& lane) const;
     // Threads in all lanes that are running a job now.
     [[nodiscard]] int runningThreads() const;
+    // Waits until no lane runs a job: for tests and benchmarks, whose
+    // files always answer. What the jobs posted is still to be delivered.
+    void waitUntilIdle() const;
 
     struct State;
 

@@ -49,7 +49,10 @@ const QString BoxOneEnd = QStringLiteral(")\rCheck the PATH value!");
 // program that is nowhere). The panel keeps the working directory on the
 // directory list's choice, as in the window.
 struct Fixture {
-    Fixture() : program{env.makeDirectory("program"), 2, 1, 3}, data(env.makeDirectory("data"))
+    // `waitMs`: how long the window waits for the working directory's answers.
+    explicit Fixture(int waitMs = FileSystemWorker::Forever)
+        : workingDirectoryPanel{env, {}, waitMs}, program{env.makeDirectory("program"), 2, 1, 3},
+          data(env.makeDirectory("data"))
     {
         editor = env.writeFile("program/DAReziv.exe", "#!/bin/sh\n", true);
         for (const char* name : {"degree.prn", "plot.eps", "sample.deg"})
@@ -145,6 +148,8 @@ private slots:
     void emptyTargetStartsNothingSilently();
     void vanishedDirectoryIsReported();
     void directoryAnsweringTooLateStartsNothing();
+    void startHeldByTheFileSystemHoldsNotTheWindow_data();
+    void startHeldByTheFileSystemHoldsNotTheWindow();
     void unusableStoreDoesNotStopLaunches();
     void launchNeverWaitsForTheStore_data();
     void launchNeverWaitsForTheStore();
@@ -371,6 +376,77 @@ void TestLauncher::directoryAnsweringTooLateStartsNothing()
     // Asked again, it answers, and the tool starts.
     f.doubleClick(1);
     QCOMPARE(f.processes.starts.size(), 1);
+}
+
+namespace {
+
+// A start held where the file system holds it: the target read, or the
+// child's change into a directory whose mount stopped answering.
+class HeldStarter final : public ProcessStarter {
+public:
+    HeldStarter(ProcessStarter& starter, Gate& gate) : m_starter(starter), m_gate(gate) {}
+    void start(const QString& target, const QString& directory) override
+    {
+        m_gate.pass();
+        m_starter.start(target, directory);
+    }
+    void startWith(const QString& target, const QStringList& arguments,
+                   const QString& directory) override
+    {
+        m_gate.pass();
+        m_starter.startWith(target, arguments, directory);
+    }
+    void startProgram(const QString& program, const QStringList& arguments,
+                      const QString& directory) override
+    {
+        m_gate.pass();
+        m_starter.startProgram(program, arguments, directory);
+    }
+
+private:
+    ProcessStarter& m_starter;
+    Gate& m_gate;
+};
+
+} // namespace
+
+void TestLauncher::startHeldByTheFileSystemHoldsNotTheWindow_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("starts") << false;
+    QTest::newRow("fails") << true;
+}
+
+void TestLauncher::startHeldByTheFileSystemHoldsNotTheWindow()
+{
+    QFETCH(bool, fails);
+    // The window waits for nothing: every answer comes through its events.
+    Fixture f(0);
+    Gate gate;
+    HeldStarter held(f.processes, gate);
+    f.useStarter(held);
+    if (fails)
+        f.processes.failure = Failure{Failure::FileNotFound, QStringLiteral("File not found")};
+    f.select(1);
+    f.doubleClick(1);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, 10000);
+    // The window answers meanwhile, its pointer no longer busy; a second
+    // launch waits behind the first, and neither is dropped.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QTest::keyClick(&f.applications, Qt::Key_Return);
+    QVERIFY(f.processes.starts.isEmpty());
+    QVERIFY(f.messages.messages.isEmpty());
+    gate.open();
+    QTRY_COMPARE_WITH_TIMEOUT(f.processes.starts.size(), 2, 10000);
+    QCOMPARE(f.processes.starts.first().target, QStringLiteral("TAV.EXE"));
+    // A failure is said once the start answers, a box per launch.
+    QTRY_COMPARE_WITH_TIMEOUT(f.messages.messages.size(), fails ? 4 : 0, 10000);
+    if (fails)
+        QVERIFY(f.messages.messages.first().text.startsWith(BoxOneStart));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.workingDirectoryPanel.fileSystem.busy(f.data + "/"), 10000);
+    QTest::qWait(0);
+    QCOMPARE(f.messages.messages.size(), fails ? 4 : 0);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void TestLauncher::unusableStoreDoesNotStopLaunches()

@@ -71,6 +71,9 @@ void TestFileSystemWorker::aLaneThatDoesNotAnswerHoldsOneThread()
     for (int visit = 1; visit <= 10; ++visit)
         worker.ask(stuck, 1, job(nullptr, answers, QStringLiteral("visit %1").arg(visit)));
     worker.ask(stuck, 2, job(nullptr, answers, "other kind"));
+    // Launches are each wanted: none replaces another.
+    for (const char* launch : {"launch 1", "launch 2"})
+        worker.ask(stuck, FileSystemWorker::Each, job(nullptr, answers, launch));
     QVERIFY(answers.isEmpty());
     QCOMPARE(worker.runningThreads(), 1);
     QVERIFY(worker.busy(stuck));
@@ -79,8 +82,10 @@ void TestFileSystemWorker::aLaneThatDoesNotAnswerHoldsOneThread()
     QCOMPARE(answers, QStringList{"elsewhere"});
 
     gate.open();
-    QTRY_COMPARE_WITH_TIMEOUT(answers,
-                              (QStringList{"elsewhere", "first", "visit 10", "other kind"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        answers,
+        (QStringList{"elsewhere", "first", "visit 10", "other kind", "launch 1", "launch 2"}),
+        10000);
     QTRY_VERIFY_WITH_TIMEOUT(!worker.busy(stuck), 10000);
 }
 

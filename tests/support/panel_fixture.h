@@ -107,16 +107,19 @@ inline QRect rowRect(const QAbstractItemView& list, int row)
 // volumes "/", the test's root and `moreRoots`, and a private store for the
 // working directory it keeps.
 struct PanelFixture {
-    explicit PanelFixture(const TestEnvironment& env, const QStringList& moreRoots = {})
+    // `waitMs`: how long a question to a directory waits for its answer.
+    explicit PanelFixture(const TestEnvironment& env, const QStringList& moreRoots = {},
+                          int waitMs = FileSystemWorker::Forever)
         : volumes(QStringList{QStringLiteral("/"), env.root()} + moreRoots),
-          store(env.settingsPath())
+          store(env.settingsPath()), fileSystem(waitMs)
     {
     }
 
     FixedVolumes volumes;
     SettingsStore store;
-    // Every answer on the spot, as a directory that answers at once gives it.
-    FileSystemWorker fileSystem{FileSystemWorker::Forever};
+    // Every answer on the spot unless the test asks otherwise, as a
+    // directory that answers at once gives it.
+    FileSystemWorker fileSystem;
     WorkingDirectory workingDirectory{store, volumes, fileSystem};
     DriveList drives{volumes};
     DirectoryList directories{workingDirectory};
@@ -135,9 +138,14 @@ struct PanelFixture {
 struct PanelCommandsFixture {
     // The commands ask `asked` for the desktop's programs, or a fake desktop.
     explicit PanelCommandsFixture(DesktopApplications* asked = nullptr)
-        : data(env.makeDirectory(QStringLiteral("my data"))),
-          commands{asked ? *asked : desktop, processes, messages, language,
-                   PanelCommands::Widgets{directories, files, mnuHidden}}
+        : data(env.makeDirectory(QStringLiteral("my data"))), commands{asked ? *asked : desktop,
+                                                                       processes,
+                                                                       panel.fileSystem,
+                                                                       messages,
+                                                                       language,
+                                                                       PanelCommands::Widgets{
+                                                                           directories, files,
+                                                                           mnuHidden}}
     {
         for (const char* sub : {"alpha", "beta", "gamma", "old", "say \"hi\""})
             env.makeDirectory(QStringLiteral("my data/") + QLatin1String(sub));
