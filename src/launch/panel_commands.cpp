@@ -6,6 +6,7 @@
 #include "launch/file_list.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
 #include "shell/working_directory.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 constexpr int RightButton = 2;
@@ -42,10 +44,10 @@ bool isMenuKey(const QKeyEvent& key)
 } // namespace
 
 PanelCommands::PanelCommands(DesktopApplications& desktop, ProcessStarter& processes,
-                             MessageBoxes& messages, const Language& language,
-                             const Widgets& widgets, QObject* parent)
-    : QObject(parent), m_desktop(desktop), m_processes(processes), m_messages(messages),
-      m_language(language), m_widgets(widgets)
+                             FileSystemWorker& fileSystem, MessageBoxes& messages,
+                             const Language& language, const Widgets& widgets, QObject* parent)
+    : QObject(parent), m_desktop(desktop), m_processes(processes), m_fileSystem(fileSystem),
+      m_messages(messages), m_language(language), m_widgets(widgets)
 {
     connect(&m_widgets.files, &FileList::doubleClicked, this, &PanelCommands::File1_DblClick);
     // The lists stay plain views: their keys and buttons that run commands
@@ -122,10 +124,12 @@ void PanelCommands::File1_DblClick()
         return;
     // The full path: the registered program may start anywhere, and the
     // process's current directory need not be the panel's.
-    const QString path = withTrailingSeparator(m_widgets.directories.path()) + name;
-    openWith(path, Text::NoProgramForFile, [this, &path] {
-        const std::optional<DesktopApplication> program = m_desktop.registeredFor(path);
-        return program ? program : m_desktop.textEditor();
+    const QString directory = m_widgets.directories.path();
+    const QString path = withTrailingSeparator(directory) + name;
+    // GIO reads the file for its type.
+    openWith(directory, path, Text::NoProgramForFile, [&desktop = m_desktop, path] {
+        const std::optional<DesktopApplication> program = desktop.registeredFor(path);
+        return program ? program : desktop.textEditor();
     });
 }
 
@@ -138,61 +142,90 @@ QString PanelCommands::highlightedDirectory() const
 
 void PanelCommands::mnuLaunchExplorer_Click()
 {
-    openWith(highlightedDirectory(), Text::NoFileManager,
-             [this] { return m_desktop.fileManager(); });
+    const QString directory = highlightedDirectory();
+    openWith(directory, directory, Text::NoFileManager,
+             [&desktop = m_desktop] { return desktop.fileManager(); });
 }
 
 void PanelCommands::mnuOpenTerminal_Click()
 {
     const QString directory = highlightedDirectory();
-    const std::optional<DesktopApplication> terminal =
-        programFor(directory, Text::NoTerminal, [this] { return m_desktop.terminal(); });
-    if (!terminal)
-        return;
-    // The directory is the terminal's working directory, never a word of a
-    // command line: no name can be read as an option or a command.
-    try {
-        if (terminal->desktopFile.isEmpty())
-            m_processes.startProgram(terminal->executable, {}, directory);
-        else
-            m_processes.start(terminal->desktopFile, directory);
-    } catch (const Failure& failure) {
-        warn(m_language.text(Text::TerminalFailed)
-                 .arg(FileNames::shown(terminal->executable), FileNames::shown(directory),
-                      failure.description));
-    }
+    // The texts are taken here: the language is the GUI thread's.
+    const QString noTerminal = m_language.text(Text::NoTerminal);
+    const QString unavailable = m_language.text(Text::DesktopServicesUnavailable);
+    const QString failed = m_language.text(Text::TerminalFailed);
+    // The work holds what outlives the window: it may answer after it.
+    inLane(directory,
+           [&desktop = m_desktop, &processes = m_processes, directory, noTerminal, unavailable,
+            failed]() -> std::optional<QString> {
+               std::optional<DesktopApplication> terminal;
+               try {
+                   terminal = desktop.terminal();
+               } catch (const Failure& failure) {
+                   // Not "no terminal": the desktop could not be asked.
+                   return unavailable.arg(FileNames::shown(directory), failure.description);
+               }
+               if (!terminal)
+                   return noTerminal.arg(FileNames::shown(directory));
+               // The directory is the terminal's working directory, never a word of
+               // a command line: no name can be read as an option or a command.
+               try {
+                   if (terminal->desktopFile.isEmpty())
+                       processes.startProgram(terminal->executable, {}, directory);
+                   else
+                       processes.start(terminal->desktopFile, directory);
+               } catch (const Failure& failure) {
+                   return failed.arg(FileNames::shown(terminal->executable),
+                                     FileNames::shown(directory), failure.description);
+               }
+               return std::nullopt;
+           });
 }
 
-std::optional<DesktopApplication>
-PanelCommands::programFor(const QString& path, Text::Offset noProgram,
-                          const std::function<std::optional<DesktopApplication>()>& question)
+void PanelCommands::openWith(const QString& lane, const QString& path, Text::Offset noProgram,
+                             std::function<std::optional<DesktopApplication>()> question)
 {
-    try {
-        std::optional<DesktopApplication> program = question();
-        if (!program)
-            warn(m_language.text(noProgram).arg(FileNames::shown(path)));
-        return program;
-    } catch (const Failure& failure) {
-        // Not "no program": the desktop could not be asked.
-        warn(m_language.text(Text::DesktopServicesUnavailable)
-                 .arg(FileNames::shown(path), failure.description));
-        return std::nullopt;
-    }
+    const QString none = m_language.text(noProgram);
+    const QString unavailable = m_language.text(Text::DesktopServicesUnavailable);
+    const QString failed = m_language.text(Text::OpenFailed);
+    inLane(lane,
+           [&desktop = m_desktop, path, question = std::move(question), none, unavailable,
+            failed]() -> std::optional<QString> {
+               std::optional<DesktopApplication> program;
+               try {
+                   program = question();
+               } catch (const Failure& failure) {
+                   // Not "no program": the desktop could not be asked.
+                   return unavailable.arg(FileNames::shown(path), failure.description);
+               }
+               if (!program)
+                   return none.arg(FileNames::shown(path));
+               try {
+                   desktop.open(*program, path);
+               } catch (const Failure& failure) {
+                   return failed.arg(program->executable + QLatin1Char(' ') +
+                                         FileNames::shown(path),
+                                     failure.description);
+               }
+               return std::nullopt;
+           });
 }
 
-void PanelCommands::openWith(const QString& path, Text::Offset noProgram,
-                             const std::function<std::optional<DesktopApplication>()>& question)
+void PanelCommands::inLane(const QString& lane, std::function<std::optional<QString>()> work)
 {
-    const std::optional<DesktopApplication> program = programFor(path, noProgram, question);
-    if (!program)
-        return;
-    try {
-        m_desktop.open(*program, path);
-    } catch (const Failure& failure) {
-        warn(m_language.text(Text::OpenFailed)
-                 .arg(program->executable + QLatin1Char(' ') + FileNames::shown(path),
-                      failure.description));
-    }
+    // Every opening asked for is wanted: none replaces another. What goes
+    // wrong is said on the GUI thread, once the lane answers.
+    m_fileSystem.ask(lane, FileSystemWorker::Each,
+                     [work = std::move(work), self = QPointer(this)](
+                         const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+                         std::optional<QString> problem = work();
+                         if (!problem)
+                             return {};
+                         return [self, problem = std::move(*problem)] {
+                             if (self)
+                                 self->warn(problem);
+                         };
+                     });
 }
 
 void PanelCommands::mnuRefresh_Click()

@@ -12,6 +12,7 @@
 
 class DirectoryList;
 class FileList;
+class FileSystemWorker;
 class Language;
 class MessageBoxes;
 class ProcessStarter;
@@ -31,8 +32,11 @@ public:
 
     // Double-clicking a data file or Enter on it, releasing a button over
     // the directory list and its menu key run their handlers from then on.
-    PanelCommands(DesktopApplications& desktop, ProcessStarter& processes, MessageBoxes& messages,
-                  const Language& language, const Widgets& widgets, QObject* parent = nullptr);
+    // The desktop is asked and programs are started in `fileSystem`'s lane
+    // of the file or directory opened: either may read it.
+    PanelCommands(DesktopApplications& desktop, ProcessStarter& processes,
+                  FileSystemWorker& fileSystem, MessageBoxes& messages, const Language& language,
+                  const Widgets& widgets, QObject* parent = nullptr);
 
     // The right button alone (2) pops up mnuHidden at the pointer.
     void DirList_MouseUp(int button, Qt::KeyboardModifiers shift, const QPoint& position);
@@ -59,20 +63,20 @@ private:
     // The directory list's highlighted entry; the opened directory when
     // only that is highlighted.
     [[nodiscard]] QString highlightedDirectory() const;
-    // The desktop's answer to `question`, the program for `path`; none
-    // when it has none, said with the text `noProgram`, or cannot be asked,
-    // said with why.
-    [[nodiscard]] std::optional<DesktopApplication>
-    programFor(const QString& path, Text::Offset noProgram,
-               const std::function<std::optional<DesktopApplication>()>& question);
-    // Opens `path` with the program for it (programFor); says why when it
-    // does not start.
-    void openWith(const QString& path, Text::Offset noProgram,
-                  const std::function<std::optional<DesktopApplication>()>& question);
+    // Opens `path` with the program that `question` gives for it, in the
+    // lane `lane`; says, once that answers, when there is none (the text
+    // `noProgram`), when the desktop cannot be asked, or when it does not
+    // start.
+    void openWith(const QString& lane, const QString& path, Text::Offset noProgram,
+                  std::function<std::optional<DesktopApplication>()> question);
+    // Runs `work` in the lane `lane`; the problem it returns, if any, is
+    // said once it answers.
+    void inLane(const QString& lane, std::function<std::optional<QString>()> work);
     void warn(const QString& text);
 
     DesktopApplications& m_desktop;
     ProcessStarter& m_processes;
+    FileSystemWorker& m_fileSystem;
     MessageBoxes& m_messages;
     const Language& m_language;
     Widgets m_widgets;

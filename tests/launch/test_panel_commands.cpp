@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "gate.h"
 #include "main_window_fixture.h"
 #include "panel_fixture.h"
 #include "platform/file_names.h"
@@ -197,12 +198,18 @@ void TestPanelCommands::withoutDesktopServicesEveryOpeningSaysWhy_data()
 {
     QTest::addColumn<QString>("command"); // "file", "folder" or "terminal"
     QTest::addColumn<QString>("opened");  // below the data directory
-    QTest::newRow("data file") << "file"
-                               << "/plot.eps";
-    QTest::newRow("folder") << "folder"
-                            << "";
-    QTest::newRow("terminal") << "terminal"
-                              << "";
+    // The directory's mount stops answering first: the window goes on, and
+    // the answer comes when the directory does.
+    QTest::addColumn<bool>("held");
+    for (const bool held : {false, true}) {
+        const char* suffix = held ? ", directory held" : "";
+        QTest::addRow("data file%s", suffix) << "file"
+                                             << "/plot.eps" << held;
+        QTest::addRow("folder%s", suffix) << "folder"
+                                          << "" << held;
+        QTest::addRow("terminal%s", suffix) << "terminal"
+                                            << "" << held;
+    }
 }
 
 // A module that cannot be loaded (a copied program, a broken install) is
@@ -211,17 +218,36 @@ void TestPanelCommands::withoutDesktopServicesEveryOpeningSaysWhy()
 {
     QFETCH(QString, command);
     QFETCH(QString, opened);
+    QFETCH(bool, held);
     const QTemporaryDir dir;
     const QString missing = dir.filePath("durovoz-gio.so");
     GioModule module(missing);
     DesktopApplicationsOnUse desktop(module);
     Fixture f(&desktop);
+    Gate gate;
+    if (held) {
+        f.panel.fileSystem.ask(
+            f.directories.path(), 99,
+            [&gate](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+                gate.pass();
+                return {};
+            },
+            FileSystemWorker::Wait::No);
+        QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, 10000);
+    } else {
+        gate.open();
+    }
     if (command == "file")
         f.doubleClickFile("plot.eps");
     else if (command == "folder")
         f.commands.mnuLaunchExplorer_Click();
     else
         f.commands.mnuOpenTerminal_Click();
+    if (held) {
+        QVERIFY(f.messages.messages.isEmpty());
+        gate.open();
+        QTRY_COMPARE_WITH_TIMEOUT(f.messages.messages.size(), 1, 10000);
+    }
     QVERIFY(f.processes.starts.isEmpty());
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages.first().text,
