@@ -6,23 +6,17 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
 ApplicationPictures::ApplicationPictures(const FileIcons& icons, QObject* parent)
     : QObject(parent), m_icons(icons)
 {
-    // Decoding is mostly waiting for files; two at a time keep a long list
-    // coming without taking the machine.
-    m_workers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
     m_blank = QPixmap::fromImage(paintOver({}, m_background, m_ratio));
 }
 
-ApplicationPictures::~ApplicationPictures()
-{
-    m_workers.clear();
-    m_workers.waitForDone();
-}
+ApplicationPictures::~ApplicationPictures() = default;
 
 void ApplicationPictures::setSurface(qreal ratio, const QColor& background)
 {
@@ -61,13 +55,23 @@ void ApplicationPictures::want(const Source& source)
     cached.pending = true;
     cached.checked = m_generation;
     const std::optional<Stamp> known = cached.picture.isNull() ? std::nullopt : cached.stamp;
-    m_workers.start([this, source, key, known, surface = m_surface, ratio = m_ratio,
-                     background = m_background] {
-        Drawn drawn = draw(source, key, known, surface, ratio, background);
-        QMetaObject::invokeMethod(
-            this, [this, drawn = std::move(drawn)]() mutable { deliver(std::move(drawn)); },
-            Qt::QueuedConnection);
-    });
+    // Decoding is mostly waiting for files: two lanes per directory keep a
+    // long list coming without taking the machine, and a directory that
+    // stopped answering holds its own two only. Every picture asked for is
+    // wanted (want() asks once per key).
+    const QString lane = QFileInfo(source.file).path() + QStringLiteral("\n%1").arg(++m_asked % 2);
+    m_workers.ask(
+        lane, FileSystemWorker::Each,
+        [&icons = m_icons, source, key, known, surface = m_surface, ratio = m_ratio,
+         background = m_background,
+         self = QPointer(this)](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+            Drawn drawn = draw(icons, source, key, known, surface, ratio, background);
+            return [self, drawn = std::move(drawn)]() mutable {
+                if (self)
+                    self->deliver(std::move(drawn));
+            };
+        },
+        FileSystemWorker::Wait::No);
 }
 
 void ApplicationPictures::ResetImageList()
@@ -77,7 +81,7 @@ void ApplicationPictures::ResetImageList()
 
 void ApplicationPictures::waitForDone() const
 {
-    m_workers.waitForDone();
+    m_workers.waitUntilIdle();
 }
 
 ApplicationPictures::Stamp ApplicationPictures::stampOf(const QString& file)
@@ -88,9 +92,10 @@ ApplicationPictures::Stamp ApplicationPictures::stampOf(const QString& file)
     return {info.lastModified().toMSecsSinceEpoch(), info.size()};
 }
 
-ApplicationPictures::Drawn ApplicationPictures::draw(const Source& source, const QString& key,
-                                                     std::optional<Stamp> known, quint64 surface,
-                                                     qreal ratio, const QColor& background) const
+ApplicationPictures::Drawn ApplicationPictures::draw(const FileIcons& icons, const Source& source,
+                                                     const QString& key, std::optional<Stamp> known,
+                                                     quint64 surface, qreal ratio,
+                                                     const QColor& background)
 {
     Drawn drawn{key, surface, stampOf(source.file), false, {}, {}};
     if (known && *known == drawn.stamp) {
@@ -110,7 +115,7 @@ ApplicationPictures::Drawn ApplicationPictures::draw(const Source& source, const
             image = readPicture(builtinPictureFile(source.builtin, side), side);
         }
     } else {
-        FileIcons::Picture picture = m_icons.ExtractIcon(source.file, side);
+        FileIcons::Picture picture = icons.ExtractIcon(source.file, side);
         if (picture.image.isNull() && !picture.themeNames.isEmpty()) {
             drawn.themed = std::move(picture);
             return drawn;

@@ -2,19 +2,21 @@
 #pragma once
 
 #include "platform/file_icons.h"
+#include "platform/file_system_worker.h"
 
 #include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
-#include <QThreadPool>
 
 #include <optional>
 
 // The application list's pictures, drawn on the list's own surface (its
 // background colour at its pixel ratio). A picture is decoded off the GUI
 // thread when a row first asks for it, and kept by file, modification time,
-// ratio and background; the GUI thread never waits for a file.
+// ratio and background; the GUI thread never waits for a file, nor does
+// the exit: an icon on a mount that stopped answering holds only the two
+// threads of its directory.
 class ApplicationPictures : public QObject {
     Q_OBJECT
 public:
@@ -76,8 +78,9 @@ private:
     };
 
     [[nodiscard]] static Stamp stampOf(const QString& file);
-    [[nodiscard]] Drawn draw(const Source& source, const QString& key, std::optional<Stamp> known,
-                             quint64 surface, qreal ratio, const QColor& background) const;
+    [[nodiscard]] static Drawn draw(const FileIcons& icons, const Source& source,
+                                    const QString& key, std::optional<Stamp> known, quint64 surface,
+                                    qreal ratio, const QColor& background);
     void deliver(Drawn drawn);
 
     const FileIcons& m_icons;
@@ -88,5 +91,7 @@ private:
     QPixmap m_blank;
     // The design's image list: every picture the list shows, by key.
     QHash<QString, Cached> m_imageList1;
-    mutable QThreadPool m_workers;
+    // Every picture arrives later: none is waited for.
+    FileSystemWorker m_workers{0};
+    quint64 m_asked = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/builtin_icons.h"
 #include "catalogue/catalogue.h"
+#include "gate.h"
 #include "platform/failure.h"
 #include "platform/logging.h"
 #include "platform/program_info.h"
@@ -16,8 +17,12 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -100,6 +105,7 @@ private slots:
     void changesOfAnotherProgramAreCaughtUp();
     void picturesAreKeptUntilTheirFileChanges();
     void picturesFollowTheSurface();
+    void pictureThatDoesNotAnswerHoldsNothingElse();
     void longNameIsShownShortened();
     void positions();
 };
@@ -330,6 +336,53 @@ void TestCatalogue::picturesFollowTheSurface()
     // Drawn at 64 device pixels, not a 32 px picture stretched.
     QCOMPARE(sharp, onSurface(readPicture(builtinPictureFile(0, 64), 64), 2.0, dark));
     QCOMPARE(f.picture(7).pixelColor(0, 0), dark);
+}
+
+namespace {
+
+// Icons under `held` wait at the gate, as files on a mount whose server
+// went away; the others answer at once.
+class HeldIcons final : public FileIcons {
+public:
+    HeldIcons(Gate& gate, QString held) : m_gate(gate), m_held(std::move(held)) {}
+    [[nodiscard]] Picture ExtractIcon(const QString& file, int side) const override
+    {
+        ++active;
+        if (file.startsWith(m_held))
+            m_gate.pass();
+        Picture picture = m_icons.ExtractIcon(file, side);
+        --active;
+        return picture;
+    }
+    mutable std::atomic<int> active = 0;
+
+private:
+    Gate& m_gate;
+    QString m_held;
+    RecordingFileIcons m_icons;
+};
+
+} // namespace
+
+void TestCatalogue::pictureThatDoesNotAnswerHoldsNothingElse()
+{
+    Gate gate;
+    const HeldIcons icons(gate, QStringLiteral("/mnt/share/"));
+    auto pictures = std::make_unique<ApplicationPictures>(icons);
+    QSignalSpy ready(pictures.get(), &ApplicationPictures::ready);
+    for (int tool = 1; tool <= 3; ++tool)
+        pictures->want({QStringLiteral("/mnt/share/tool%1.png").arg(tool), -1});
+    // The silent directory holds two threads, however many of its icons are asked for.
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 2, 10000);
+    for (const QString file : {QStringLiteral("/opt/a/a.png"), QStringLiteral("/opt/b/b.png")})
+        pictures->want({file, -1});
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, 10000);
+    QVERIFY(pictures->find({QStringLiteral("/opt/b/b.png"), -1}).has_value());
+    // Gone (the window closing) without waiting for the held threads.
+    pictures.reset();
+    gate.open();
+    QTRY_COMPARE_WITH_TIMEOUT(icons.active.load(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 0, 10000);
 }
 
 void TestCatalogue::longNameIsShownShortened()
