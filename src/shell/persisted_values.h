@@ -36,6 +36,9 @@ inline constexpr PersistedValue RecentDirs{"DUROVOZ", "RecentDirs", ""};
 // Custom applications: one record per key "APP" + number (at least two
 // digits), as ApplicationRecord::key makes it.
 inline constexpr PersistedSection Applications{"APPLICATIONS"};
+// What was started where and with which files, as LaunchMemory keeps it.
+inline constexpr PersistedSection DirectoryMemory{"DIRECTORYMEMORY"};
+inline constexpr PersistedSection RecentFiles{"RECENTFILES"};
 
 // The stored text, or the value's default when none is stored. Throws
 // Failure when the store cannot be read now.
