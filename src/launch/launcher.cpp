@@ -43,12 +43,16 @@ void Launcher::LanceApplic()
 
 void Launcher::startWithFiles(int position, const QStringList& files)
 {
-    launch(position, [this, position, files](const ApplicationEntry& entry) {
-        return composeCommandWithFiles(position, entry, m_services.program, files);
-    });
+    // The files come from anywhere: the directory remembers the entry alone.
+    launch(
+        position,
+        [this, position, files](const ApplicationEntry& entry) {
+            return composeCommandWithFiles(position, entry, m_services.program, files);
+        },
+        false);
 }
 
-void Launcher::launch(int position, const Compose& compose)
+void Launcher::launch(int position, const Compose& compose, bool withHighlightedFile)
 {
     // Recorded on every attempt, before anything can fail on the entry,
     // when the store answers at once; else after the start, so that no
@@ -56,18 +60,21 @@ void Launcher::launch(int position, const Compose& compose)
     m_record.record();
     // A directory that answers only after it was said to be not answering
     // is not entered, and starts nothing.
-    m_workingDirectory.enter([this, position, compose](const std::optional<Failure>& failure) {
-        if (failure)
-            report(QString(), *failure);
-        else
-            start(position, compose);
-    });
+    m_workingDirectory.enter(
+        [this, position, compose, withHighlightedFile](const std::optional<Failure>& failure) {
+            if (failure)
+                report(QString(), *failure);
+            else
+                start(position, compose, withHighlightedFile);
+        });
 }
 
-void Launcher::start(int position, const Compose& compose)
+void Launcher::start(int position, const Compose& compose, bool withHighlightedFile)
 {
     LaunchCommand command;
     QString target; // the entry's, started when the command names no program
+    LaunchMemory::Entry remembered;
+    const QString file = withHighlightedFile ? m_files.fileName() : QString();
     try {
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
         if (!entry)
@@ -78,6 +85,8 @@ void Launcher::start(int position, const Compose& compose)
         if (command.commandLine.isEmpty())
             return;
         target = entry->Target;
+        remembered = {entry->Key.isEmpty() ? LaunchMemory::builtinId(position) : entry->Key,
+                      entry->Target};
     } catch (const Failure& failure) {
         report(command.commandLine, failure);
         return;
@@ -89,6 +98,7 @@ void Launcher::start(int position, const Compose& compose)
     // frame; one that does not reports its failure when it comes. Every
     // launch is wanted, so none replaces another waiting behind a busy lane.
     const QString directory = m_workingDirectory.path();
+    const QString chosen = m_workingDirectory.chosen();
     ProcessStarter& processes = m_services.processes;
     // A failure answered within the wait is reported once the busy pointer
     // is gone, as one found on the spot; a later one when it comes.
@@ -101,14 +111,17 @@ void Launcher::start(int position, const Compose& compose)
         const BusyPointer busy;
         m_workingDirectory.fileSystem().ask(
             directory, FileSystemWorker::Each,
-            [&processes, command, target, directory, answer,
+            [&processes, command, target, directory, answer, chosen, remembered, file,
              self = QPointer(this)](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
                 try {
                     if (command.program)
                         processes.startProgram(*command.program, command.arguments, directory);
                     else
                         processes.startWith(target, command.arguments, directory);
-                    return {};
+                    return [self, chosen, remembered, file] {
+                        if (self)
+                            self->m_record.started(chosen, remembered, file);
+                    };
                 } catch (const Failure& failure) {
                     return [self, commandLine = command.commandLine, failure, answer] {
                         if (!answer->late)

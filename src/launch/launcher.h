@@ -55,11 +55,13 @@ public:
 private:
     using Compose = std::function<LaunchCommand(const ApplicationEntry& entry)>;
     // Enters the working directory, then starts what `compose` makes of the
-    // entry at `position`; any failure ends in a message.
-    void launch(int position, const Compose& compose);
+    // entry at `position`; any failure ends in a message. A start is
+    // remembered for the directory, with the data file highlighted then
+    // when `withHighlightedFile`.
+    void launch(int position, const Compose& compose, bool withHighlightedFile = true);
     // Starts what `compose` makes of the entry at `position` in the
     // working directory entered.
-    void start(int position, const Compose& compose);
+    void start(int position, const Compose& compose, bool withHighlightedFile);
     void report(const QString& commandLine, const Failure& failure);
 
     Services m_services;

@@ -24,3 +24,15 @@ void LaunchRecord::record()
     m_retry.run(
         [this, directory = m_workingDirectory.chosen()] { m_workingDirectory.record(directory); });
 }
+
+void LaunchRecord::started(const QString& directory, const LaunchMemory::Entry& entry,
+                           const QString& file)
+{
+    if (!m_recording || !m_store.openError().isEmpty())
+        return;
+    m_retry.run([this, directory, entry, file] {
+        m_workingDirectory.record(directory, [&](SettingsStore::Transaction& transaction) {
+            LaunchMemory::recordLaunch(transaction, directory, entry, file);
+        });
+    });
+}

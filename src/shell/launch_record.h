@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/failure.h"
+#include "shell/launch_memory.h"
 #include "shell/store_retry.h"
 
 #include <QObject>
@@ -26,6 +27,11 @@ public:
     // later. Nothing while recording is off, or when the store was found
     // unusable at start (said then).
     void record();
+    // A launch in `directory` got its child started: the directory is
+    // recorded as record() does, and with it, in one transaction, that
+    // `entry` was started there with the data file `file` (a name in it, or
+    // empty). Replaces a record still pending, which it includes.
+    void started(const QString& directory, const LaunchMemory::Entry& entry, const QString& file);
     // While off, launches record nothing: the stored directory has not been
     // read yet, and the one shown is a default, not the user's.
     void setRecording(bool on) { m_recording = on; }

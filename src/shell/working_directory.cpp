@@ -219,9 +219,17 @@ void WorkingDirectory::enter(Answer entered)
         });
 }
 
-void WorkingDirectory::record(const QString& directory)
+void WorkingDirectory::record(const QString& directory,
+                              const std::function<void(SettingsStore::Transaction&)>& alongside)
 {
-    Persisted::write(m_store, Persisted::WorkingDir, directory);
+    if (alongside) {
+        m_store.transact([&](SettingsStore::Transaction& transaction) {
+            Persisted::write(transaction, Persisted::WorkingDir, directory);
+            alongside(transaction);
+        });
+    } else {
+        Persisted::write(m_store, Persisted::WorkingDir, directory);
+    }
     remember(directory);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/failure.h"
 #include "shell/recent_directories.h"
+#include "shell/settings_store.h"
 
 #include <QHash>
 #include <QList>
@@ -83,9 +84,11 @@ public:
     // that answers only after it was said to be not answering is not
     // answered for: the user has moved on.
     void enter(Answer entered);
-    // Saves `directory` as "WorkingDir" and makes it the newest recent one.
-    // Throws Failure when "WorkingDir" cannot be saved.
-    void record(const QString& directory);
+    // Saves `directory` as "WorkingDir", with whatever `alongside` writes
+    // in the same transaction, and makes it the newest recent one. Throws
+    // Failure when "WorkingDir" cannot be saved.
+    void record(const QString& directory,
+                const std::function<void(SettingsStore::Transaction&)>& alongside = {});
     // The exit: saves the chosen directory. Throws Failure.
     void save() { record(m_chosen); }
     // The recent working directories, newest first. Throws Failure when the

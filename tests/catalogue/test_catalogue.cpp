@@ -374,7 +374,7 @@ void TestCatalogue::pictureThatDoesNotAnswerHoldsNothingElse()
         pictures->want({QStringLiteral("/mnt/share/tool%1.png").arg(tool), -1});
     // The silent directory holds two threads, however many of its icons are asked for.
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 2, 10000);
-    for (const QString file : {QStringLiteral("/opt/a/a.png"), QStringLiteral("/opt/b/b.png")})
+    for (const QString& file : {QStringLiteral("/opt/a/a.png"), QStringLiteral("/opt/b/b.png")})
         pictures->want({file, -1});
     QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, 10000);
     QVERIFY(pictures->find({QStringLiteral("/opt/b/b.png"), -1}).has_value());
