@@ -25,7 +25,10 @@ FileList::FileList(FileSystemWorker& fileSystem, QWidget* parent)
     setUniformItemSizes(true);
     setLayoutMode(QListView::Batched);
     setBatchSize(RowsLaidOutAtOnce);
-    connect(m_model, &FileNameModel::listed, this, &FileList::listed);
+    connect(m_model, &FileNameModel::listed, this, [this] {
+        highlightWanted();
+        emit listed();
+    });
     connect(m_model, &FileNameModel::readStarted, this, &FileList::readStarted);
     connect(m_model, &FileNameModel::rowsAboutToBeEdited, this, &FileList::keepPlace);
     connect(m_model, &FileNameModel::rowsEdited, this, &FileList::keptPlace);
@@ -59,7 +62,38 @@ QString FileList::path() const
 
 void FileList::setPath(const QString& path)
 {
+    m_wantedName.clear();
     m_model->setPath(path);
+}
+
+void FileList::highlightWhenListed(const QString& name)
+{
+    m_wantedName = name;
+    highlightWanted();
+}
+
+void FileList::mousePressEvent(QMouseEvent* event)
+{
+    m_wantedName.clear();
+    QListView::mousePressEvent(event);
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    m_wantedName.clear();
+    QListView::keyPressEvent(event);
+}
+
+void FileList::highlightWanted()
+{
+    if (m_wantedName.isEmpty())
+        return;
+    const int row = m_model->rowOf(m_wantedName);
+    if (row < 0 && isReading())
+        return; // perhaps in what is still to come
+    m_wantedName.clear();
+    if (row >= 0)
+        select(row, true);
 }
 
 QString FileList::pattern() const

@@ -34,6 +34,10 @@ public:
     [[nodiscard]] QString name(int row) const;
     // Highlights the name at `row`; -1 highlights none.
     void setCurrentRow(int row);
+    // Highlights `name` and scrolls to it once the listing of the path set
+    // now holds it: at once if it does, else when the listing is complete.
+    // Given up when another path is set or the user highlights a file first.
+    void highlightWhenListed(const QString& name);
     // Whether a listing is still being read (or sorted past its first screenful).
     [[nodiscard]] bool isReading() const;
 
@@ -51,6 +55,9 @@ protected:
     // An empty list draws no mark of the focus of its own (the style frames
     // the current entry): the focused empty list frames its surface.
     void paintEvent(QPaintEvent* event) override;
+    // The user's own choice of a file wins over one still to be highlighted.
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void doItemsLayout() override;
@@ -64,6 +71,7 @@ private:
     void keepNames();
     void foundNames();
     void select(int row, bool scroll);
+    void highlightWanted();
     [[nodiscard]] bool laidOut() const;
     void layoutProgressed();
 
@@ -74,6 +82,7 @@ private:
     // Across a reset: the highlighted file and the file at the top of a
     // scrolled view, found again by name.
     QString m_keptName;
+    QString m_wantedName; // see highlightWhenListed()
     QString m_keptTopName;
     // Where to scroll once the rows are laid out.
     QPersistentModelIndex m_pendingScroll;

@@ -35,6 +35,7 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
                       {*m_ui.DirList, *m_ui.File1, *m_ui.mnuHidden}),
       m_directoryCommands(session.workingDirectory(), services.messages, session.language(),
                           {*m_ui.DirList, *m_ui.pathField, *m_ui.mnuRecent}),
+      m_launchRecall(services.store, session.workingDirectory(), *m_ui.File1, m_applicationList),
       m_catalogueCommands({m_catalogue, m_applicationList, services.CMDialog, services.messages,
                            session.language(), m_ui.mnuProp}),
       m_splitters(*m_ui.Separator1, *m_ui.SeparatorV, session.geometry(),

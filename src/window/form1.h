@@ -17,6 +17,7 @@
 #include "catalogue/catalogue_commands.h"
 #include "language/qt_translations.h"
 #include "launch/directory_commands.h"
+#include "launch/launch_recall.h"
 #include "launch/launcher.h"
 #include "launch/panel_commands.h"
 #include "launch/working_directory_panel.h"
@@ -107,6 +108,7 @@ private:
     Launcher m_launcher;
     PanelCommands m_panelCommands;
     DirectoryCommands m_directoryCommands;
+    LaunchRecall m_launchRecall; // after the panel, which lists the directory first
     CatalogueCommands m_catalogueCommands;
     SplitterHandlers m_splitters;
     HelpCommands m_helpCommands;

@@ -148,6 +148,8 @@ private slots:
     void emptyTargetStartsNothingSilently();
     void vanishedDirectoryIsReported();
     void directoryAnsweringTooLateStartsNothing();
+    void returningToADirectoryHighlightsItsLastLaunch_data();
+    void returningToADirectoryHighlightsItsLastLaunch();
     void startHeldByTheFileSystemHoldsNotTheWindow_data();
     void startHeldByTheFileSystemHoldsNotTheWindow();
     void unusableStoreDoesNotStopLaunches();
@@ -376,6 +378,76 @@ void TestLauncher::directoryAnsweringTooLateStartsNothing()
     // Asked again, it answers, and the tool starts.
     f.doubleClick(1);
     QCOMPARE(f.processes.starts.size(), 1);
+}
+
+void TestLauncher::returningToADirectoryHighlightsItsLastLaunch_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happens while elsewhere
+    QTest::addColumn<int>("highlighted");   // the entry highlighted on return
+    QTest::addColumn<QString>("file");      // the data file highlighted on return
+    QTest::newRow("nothing") << "" << 4 << "x.prn";
+    QTest::newRow("file deleted") << "delete file" << 4 << "";
+    QTest::newRow("a failed launch there") << "fail" << 4 << "x.prn";
+}
+
+// Each directory remembers the entry last started there and the data file
+// highlighted then; going back highlights both, and starts nothing.
+void TestLauncher::returningToADirectoryHighlightsItsLastLaunch()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, highlighted);
+    QFETCH(QString, file);
+    TestEnvironment env;
+    const QString a = env.makeDirectory("a");
+    const QString b = env.makeDirectory("b");
+    for (const char* name : {"w.prn", "x.prn", "z.eps"}) {
+        env.writeFile(QStringLiteral("a/") + QLatin1String(name));
+        env.writeFile(QStringLiteral("b/") + QLatin1String(name));
+    }
+    MainWindowFixture run(env);
+    QVERIFY(run.showActive());
+    const Form1Ui& ui = run.window.ui();
+    QListView* list = ui.LVApplications;
+    const auto choose = [&](int position) {
+        const QRect rect = list->visualRect(list->model()->index(position - 1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    const auto highlight = [&](const QString& name) {
+        for (int row = 0; row < ui.File1->count(); ++row) {
+            if (ui.File1->name(row) == name)
+                ui.File1->setCurrentRow(row);
+        }
+    };
+    ui.DirList->open(a);
+    highlight("x.prn");
+    choose(4);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(run.processes.starts.size(), 1);
+    ui.DirList->open(b);
+    highlight("w.prn");
+    choose(1);
+    if (meanwhile == "fail") {
+        // Only a start that got its child is remembered.
+        ui.DirList->open(a);
+        choose(2);
+        run.processes.failure = Failure{Failure::PermissionDenied, "Permission denied"};
+        QTest::keyClick(list, Qt::Key_Return);
+        run.processes.failure.reset();
+        ui.DirList->open(b);
+        highlight("w.prn");
+        choose(1);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    if (meanwhile == "delete file")
+        QVERIFY(QFile::remove(a + "/x.prn"));
+    const int starts = int(run.processes.starts.size());
+    ui.DirList->open(a);
+    QCOMPARE(run.window.applicationList().selectedPosition(), highlighted);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.File1->fileName(), file, 10000);
+    QCOMPARE(run.processes.starts.size(), starts);
+    ui.DirList->open(b);
+    QCOMPARE(run.window.applicationList().selectedPosition(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.File1->fileName(), QString("w.prn"), 10000);
 }
 
 namespace {
