@@ -8,7 +8,6 @@
 #include "catalogue/file_kind.h"
 #include "language/language.h"
 #include "platform/common_dialog.h"
-#include "platform/desktop_entry.h"
 #include "platform/failure.h"
 #include "platform/logging.h"
 #include "platform/message_boxes.h"
@@ -115,7 +114,7 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
     return false;
 }
 
-void CatalogueCommands::addDroppedFiles(const QStringList& paths)
+void CatalogueCommands::addDroppedFiles(const QList<DroppedFile>& files)
 {
     const Running running(m_running);
     if (!catchUpKeepingSelection())
@@ -124,18 +123,14 @@ void CatalogueCommands::addDroppedFiles(const QStringList& paths)
     // and listed; then the user learns why the rest were not.
     QList<ApplicationEntry> entries;
     std::optional<QString> refusal;
-    for (const QString& path : paths) {
+    for (const DroppedFile& file : files) {
         // No more can ever be stored: the numbers run out before the rest.
         if (entries.size() > ApplicationRecords::HighestNumber)
             break;
-        const QFileInfo file(path);
-        std::optional<QString> name;
-        if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
-            name = desktopEntryName(path);
         ApplicationEntry entry;
-        entry.Name = name.value_or(file.fileName());
-        entry.Target = path;
-        entry.Icon = path;
+        entry.Name = file.name.value_or(QFileInfo(file.path).fileName());
+        entry.Target = file.path;
+        entry.Icon = file.path;
         refusal = refusalOf(entry);
         if (refusal)
             break;

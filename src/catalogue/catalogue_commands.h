@@ -14,6 +14,7 @@ class Language;
 class MessageBoxes;
 class QAction;
 struct ApplicationEntry;
+struct DroppedFile;
 
 // What the user does to the catalogue: add a custom application (through
 // the file dialog or by dropping files on the list), change its icon or
@@ -49,7 +50,7 @@ public:
     bool LVApplications_AfterLabelEdit(int position, const QString& newString);
     // Adds each file as the add command does, without the dialog, all in
     // one store transaction; a desktop entry is added under its own name.
-    void addDroppedFiles(const QStringList& paths);
+    void addDroppedFiles(const QList<DroppedFile>& files);
 
     // Lists what the store holds if another program has changed it. For the
     // window's activation, which nobody asked for: a store that cannot be

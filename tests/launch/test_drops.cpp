@@ -4,6 +4,7 @@
 #include "launch/directory_list.h"
 #include "main_window_fixture.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "shell/working_directory.h"
 #include "window/form1.h"
 
@@ -142,6 +143,7 @@ private slots:
     void dropped();
     void largeDrop_data();
     void largeDrop();
+    void desktopEntryKeepsTheNameReadWithItsDrag();
     void feedback_data();
     void feedback();
     void highlightFollowsThePointer();
@@ -280,6 +282,24 @@ void TestDrops::largeDrop()
              "3;" + paths.first() + ";" + names.first() + ";" + paths.first());
     QCOMPARE(run.saved("Applications", "APP1000"),
              "1000;" + paths.at(Free - 1) + ";" + names.last() + ";" + paths.at(Free - 1));
+}
+
+// A desktop entry's name is read with the dragged files, off the GUI
+// thread, when the drag enters: the entry is added under that name, even
+// if the file says another by the time of the drop.
+void TestDrops::desktopEntryKeepsTheNameReadWithItsDrag()
+{
+    TestEnvironment env;
+    Run run(env);
+    const QString entry = run.paths({"tools/tool.desktop"}).first();
+    Drag drag(run.viewport(), urlsOf({entry}), Qt::LinkAction);
+    QVERIFY(drag.moveTo(run.at(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(!run.fileSystem.busy(run.root + "/tools"), 10000);
+    env.writeFile("tools/tool.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Renamed\nExec=/bin/true\n");
+    QVERIFY(drag.dropAt(run.at(0)));
+    QTRY_COMPARE(run.texts(), (Tools + QStringList{"Viewer", "Empty", "Tool"}));
+    QCOMPARE(run.saved("Applications", "APP03"), "3;" + entry + ";Tool;" + entry);
 }
 
 void TestDrops::feedback_data()
