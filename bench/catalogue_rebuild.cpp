@@ -14,6 +14,7 @@
 #include "catalogue/application_list.h"
 #include "catalogue/catalogue.h"
 #include "common.h"
+#include "platform/file_system_worker.h"
 #include "platform/gio_services.h"
 #include "platform/program_info.h"
 #include "shell/settings_store.h"
@@ -143,7 +144,8 @@ int main(int argc, char* argv[])
     font.setPointSizeF(8.25);
     view.setFont(font);
     view.resize(453, 190);
-    ApplicationList list(view, catalogue);
+    FileSystemWorker fileSystem;
+    ApplicationList list(view, catalogue, fileSystem);
     EventCounter counter;
     app.installEventFilter(&counter);
 

@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
     Catalogue catalogue(store, icons, program);
     catalogue.RedrawAll();
     QListView applications;
-    ApplicationList list(applications, catalogue);
+    ApplicationList list(applications, catalogue, fileSystem);
     FileList files(fileSystem);
     files.setPath(work);
     Language language;

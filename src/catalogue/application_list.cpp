@@ -3,7 +3,9 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/file_kind.h"
+#include "platform/desktop_entry.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -15,6 +17,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QUrl>
@@ -24,21 +28,17 @@
 
 namespace {
 
-// The local files of a drag that are files, as full paths in FileNames'
-// form (the bytes a URL spells, so that a name that is not UTF-8 names its
-// own file), with their kinds. Reads every file: never on the GUI thread.
-QList<std::pair<QString, FileKind>> localFiles(const QList<QUrl>& urls)
+// The path a local file's URL names, in FileNames' form: the bytes the URL
+// spells, so that a name that is not UTF-8 names its own file.
+QString pathOf(const QUrl& url)
 {
-    QList<std::pair<QString, FileKind>> files;
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = FileNames::fromBytes(
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-        if (const FileKind kind = fileKindOf(path); kind != FileKind::NotAFile)
-            files.append({path, kind});
-    }
-    return files;
+    return FileNames::fromBytes(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+QString directoryOf(const QString& path)
+{
+    return path.left(std::max<qsizetype>(1, path.lastIndexOf(QLatin1Char('/'))));
 }
 
 } // namespace
@@ -203,8 +203,9 @@ private:
     ApplicationList& m_list;
 };
 
-ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject* parent)
-    : QObject(parent), m_view(view), m_catalogue(catalogue)
+ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue,
+                                 FileSystemWorker& fileSystem, QObject* parent)
+    : QObject(parent), m_view(view), m_catalogue(catalogue), m_fileSystem(fileSystem)
 {
     m_view.setModel(&m_catalogue);
     m_view.setItemDelegate(new Delegate(*this));
@@ -242,15 +243,7 @@ ApplicationList::ApplicationList(QListView& view, Catalogue& catalogue, QObject*
     m_viewport = m_view.viewport();
     m_view.viewport()->installEventFilter(this);
     m_view.viewport()->setAcceptDrops(true);
-    // One reader: drops come one at a time, and their files are answered in turn.
-    m_fileReaders.setMaxThreadCount(1);
     updateSurface();
-}
-
-ApplicationList::~ApplicationList()
-{
-    m_fileReaders.clear();
-    m_fileReaders.waitForDone();
 }
 
 void ApplicationList::fitGrid()
@@ -388,9 +381,9 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
         // its end. Dropped before its files were found, it is taken once
         // they are.
         dragged->droppedOn = Catalogue::positionOf(m_view.indexAt(point));
+        m_dropped.push_back(dragged);
         if (dragged->files)
-            QMetaObject::invokeMethod(
-                this, [this, dragged] { take(*dragged); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &ApplicationList::takeFound, Qt::QueuedConnection);
         return true;
     }
     default:
@@ -403,13 +396,32 @@ ApplicationList::Drop ApplicationList::dropOf(const Files& files, int position)
 {
     Drop drop;
     drop.position = position;
-    for (const auto& [file, kind] : files) {
-        if (position > 0 && kind == FileKind::Data)
-            drop.open << file;
+    for (const File& file : files) {
+        if (position > 0 && file.kind == FileKind::Data)
+            drop.open << file.path;
         else
-            drop.add << file;
+            drop.add << DroppedFile{file.path, file.name};
     }
     return drop;
+}
+
+ApplicationList::Files ApplicationList::localFiles(const QList<QUrl>& urls)
+{
+    Files files;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = pathOf(url);
+        const FileKind kind = fileKindOf(path);
+        if (kind == FileKind::NotAFile)
+            continue;
+        // A desktop entry is added under its own name, which is in the file.
+        std::optional<QString> name;
+        if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+            name = desktopEntryName(path);
+        files.append({path, kind, std::move(name)});
+    }
+    return files;
 }
 
 void ApplicationList::dragEntered(const QMimeData* data)
@@ -419,31 +431,55 @@ void ApplicationList::dragEntered(const QMimeData* data)
     if (!data || !data->hasUrls())
         return;
     QList<QUrl> urls = data->urls();
-    m_dragged->hasLocalFiles =
-        std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+    const auto local =
+        std::find_if(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+    m_dragged->hasLocalFiles = local != urls.cend();
     if (!m_dragged->hasLocalFiles)
         return;
-    m_fileReaders.start([this, urls = std::move(urls), dragged = m_dragged]() mutable {
-        Files files = localFiles(urls);
-        QMetaObject::invokeMethod(
-            this,
-            [this, dragged = std::move(dragged), files = std::move(files)]() mutable {
+    // Read in the lane of the first file's directory, as the panel reads
+    // it: a directory that does not answer holds one thread however often
+    // files are dragged from it. Each drag is a kind of its own, so that a
+    // read waiting there is never dropped for a later one: its drag may have
+    // been dropped already.
+    const QString lane = directoryOf(pathOf(*local));
+    const auto kind = quintptr(m_dragged.get());
+    m_fileSystem.ask(
+        lane, kind,
+        [urls = std::move(urls), dragged = m_dragged,
+         self = QPointer(this)](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+            Files files = localFiles(urls);
+            return [self, dragged, files = std::move(files)]() mutable {
                 dragged->files = std::move(files);
-                filesFound(dragged);
-            },
-            Qt::QueuedConnection);
-    });
+                if (self)
+                    self->filesFound(dragged);
+            };
+        },
+        FileSystemWorker::Wait::No);
 }
 
 void ApplicationList::filesFound(const std::shared_ptr<Dragged>& dragged)
 {
-    if (dragged->droppedOn) {
-        take(*dragged);
-    } else if (dragged == m_dragged) {
+    if (dragged == m_dragged) {
         // The pointer may rest where it is: the entry shown follows what was found.
         const Take found = takeAt(dragged->point);
         setDropTarget(found == Take::Open ? Catalogue::positionOf(m_view.indexAt(dragged->point))
                                           : 0);
+    }
+    if (dragged->droppedOn)
+        takeFound();
+}
+
+void ApplicationList::takeFound()
+{
+    // What a drop sets off may show a message, whose event loop may bring
+    // the next drop's files: that drop waits for this loop.
+    if (m_taking)
+        return;
+    const QScopedValueRollback taking(m_taking, true);
+    while (!m_dropped.empty() && m_dropped.front()->files) {
+        const std::shared_ptr<Dragged> dragged = m_dropped.front();
+        m_dropped.pop_front();
+        take(*dragged);
     }
 }
 

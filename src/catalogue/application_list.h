@@ -5,21 +5,30 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 class Catalogue;
+class FileSystemWorker;
 enum class FileKind;
 class QDropEvent;
 class QKeyEvent;
 class QListView;
 class QMimeData;
 class QModelIndex;
+
+// A file dropped on the application list to be added: its full path in
+// FileNames' form and, for a desktop entry, the name it gives itself (read
+// with the file, off the GUI thread; none when it gives none).
+struct DroppedFile {
+    QString path;
+    std::optional<QString> name;
+};
 
 // The application list as the user works it: the view over the catalogue,
 // and the one owner of the view's events. Activation is a left double-click
@@ -36,8 +45,9 @@ public:
     // the edit, and the entry keeps its name.
     using AfterLabelEdit = std::function<bool(int position, const QString& newString)>;
 
-    ApplicationList(QListView& view, Catalogue& catalogue, QObject* parent = nullptr);
-    ~ApplicationList() override;
+    // The dragged files are read through `fileSystem`, which outlives the list.
+    ApplicationList(QListView& view, Catalogue& catalogue, FileSystemWorker& fileSystem,
+                    QObject* parent = nullptr);
 
     void setAfterLabelEdit(AfterLabelEdit afterLabelEdit)
     {
@@ -63,8 +73,8 @@ signals:
     // An entry was clicked, or the keyboard moved to it.
     void itemClick(int position);
     // Programs were dropped on the list, or data files on empty space: the
-    // list adds them. Paths are full and in FileNames' form.
-    void filesDropped(const QStringList& paths);
+    // list adds them.
+    void filesDropped(const QList<DroppedFile>& files);
     // Data files were dropped on the entry at `position`, to open with it.
     void filesDroppedOn(int position, const QStringList& paths);
 
@@ -77,14 +87,21 @@ private:
     // The width of a cell, as a large-icon view spaces its icons, in pixels.
     static constexpr int IconSpacing = 75;
 
-    // The local files of a drag, each with its kind, in their order.
-    using Files = QList<std::pair<QString, FileKind>>;
+    // A local file of a drag: its path, its kind and a desktop entry's name.
+    struct File {
+        QString path;
+        FileKind kind;
+        std::optional<QString> name;
+    };
+    // The local files of a drag, in their order.
+    using Files = QList<File>;
     // What a drop of files on the entry at `position` (0: empty space) does.
     struct Drop {
-        int position = 0; // the entry that opens `open`
-        QStringList open; // data files, for the entry
-        QStringList add;  // programs, and data files dropped on empty space
+        int position = 0;       // the entry that opens `open`
+        QStringList open;       // data files, for the entry
+        QList<DroppedFile> add; // programs, and data files dropped on empty space
     };
+    [[nodiscard]] static Files localFiles(const QList<QUrl>& urls);
     [[nodiscard]] static Drop dropOf(const Files& files, int position);
     // What a drag or a drop does, as far as is known: files are read only
     // by a worker, so until it has answered the list takes any local file
@@ -104,9 +121,11 @@ private:
     // Answers a drag or a drop with the action that `taken` asks for; false
     // when it takes none that the source allows.
     [[nodiscard]] bool answer(QDropEvent& event, Take taken);
-    // The drag's files, found: the entry they would open is shown, or the
-    // drop they ended in is taken.
+    // The drag's files, found: the entry they would open is shown, and the
+    // drops whose files are all found are taken.
     void filesFound(const std::shared_ptr<Dragged>& dragged);
+    // Takes the drops in their order, as far as their files are found.
+    void takeFound();
     void take(const Dragged& dragged);
     void setDropTarget(int position);
 
@@ -127,9 +146,13 @@ private:
     int m_editors = 0;               // in-place editors open
     int m_dropTarget = 0;
     std::shared_ptr<Dragged> m_dragged; // the drag in hand; none between drags
-    // Reads the dragged files (a file may sit on a slow or dead mount), one
-    // drag after another, so that drops are taken in their order.
-    QThreadPool m_fileReaders;
+    // Reads the dragged files, which may sit on a slow or dead mount: a read
+    // that never ends is never waited for, not even at the exit.
+    FileSystemWorker& m_fileSystem;
+    // The drops made and not yet taken, in their order: a drop whose files
+    // are found waits for those dropped before it.
+    std::deque<std::shared_ptr<Dragged>> m_dropped;
+    bool m_taking = false; // in takeFound
     // The button of the last double-click on the list: only the left one starts an entry.
     Qt::MouseButton m_doubleClickButton = Qt::NoButton;
 };

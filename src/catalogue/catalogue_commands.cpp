@@ -8,13 +8,11 @@
 #include "catalogue/file_kind.h"
 #include "language/language.h"
 #include "platform/common_dialog.h"
-#include "platform/desktop_entry.h"
 #include "platform/failure.h"
 #include "platform/logging.h"
 #include "platform/message_boxes.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -33,14 +31,22 @@ const QString IconFilter =
 } // namespace
 
 CatalogueCommands::CatalogueCommands(const Context& context, QObject* parent)
-    : QObject(parent), m_context(context)
+    : QObject(parent), m_context(context),
+      m_droppedFiles({m_context.catalogue, m_context.messages, m_context.language,
+                      [this] {
+                          const Running running(m_running);
+                          return catchUpKeepingSelection();
+                      },
+                      [this](const ApplicationEntry& entry) {
+                          return refusalOf(entry);
+                      }})
 {
     ApplicationList& list = m_context.list;
     list.setAfterLabelEdit([this](int position, const QString& newString) {
         return LVApplications_AfterLabelEdit(position, newString);
     });
     connect(&list, &ApplicationList::itemClick, this, &CatalogueCommands::LVApplications_ItemClick);
-    connect(&list, &ApplicationList::filesDropped, this, &CatalogueCommands::addDroppedFiles);
+    connect(&list, &ApplicationList::filesDropped, &m_droppedFiles, &DroppedFiles::add);
 }
 
 void CatalogueCommands::mnuSetAppl_Click()
@@ -113,52 +119,6 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
     }
     catalogue.setName(position, newString, value);
     return false;
-}
-
-void CatalogueCommands::addDroppedFiles(const QStringList& paths)
-{
-    const Running running(m_running);
-    if (!catchUpKeepingSelection())
-        return;
-    // The files up to the first that cannot be added are stored together
-    // and listed; then the user learns why the rest were not.
-    QList<ApplicationEntry> entries;
-    std::optional<QString> refusal;
-    for (const QString& path : paths) {
-        // No more can ever be stored: the numbers run out before the rest.
-        if (entries.size() > ApplicationRecords::HighestNumber)
-            break;
-        const QFileInfo file(path);
-        std::optional<QString> name;
-        if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
-            name = desktopEntryName(path);
-        ApplicationEntry entry;
-        entry.Name = name.value_or(file.fileName());
-        entry.Target = path;
-        entry.Icon = path;
-        refusal = refusalOf(entry);
-        if (refusal)
-            break;
-        entries << std::move(entry);
-    }
-    QList<ApplicationEntry> added;
-    try {
-        if (!entries.isEmpty())
-            added = m_context.catalogue.records().addAll(entries);
-    } catch (const Failure& failure) {
-        storeFailed(failure.description);
-        return;
-    }
-    // Listed only once stored, so that the list never shows an entry the
-    // next start would not find.
-    m_context.catalogue.appendCustom(added);
-    if (added.size() < entries.size()) {
-        // Every number is taken; overwriting one would lose an application.
-        m_context.messages.show(m_context.language.text(Text::AllNumbersTaken),
-                                MessageBoxes::Exclamation);
-    } else if (refusal) {
-        m_context.messages.show(*refusal, MessageBoxes::Exclamation);
-    }
 }
 
 void CatalogueCommands::catchUp()

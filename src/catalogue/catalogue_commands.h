@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "catalogue/dropped_files.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -38,7 +40,7 @@ public:
         PropertyActions mnuProp;
     };
 
-    // Takes the end of the list's in-place edits and its drops.
+    // Takes the end of the list's in-place edits and its drops (DroppedFiles).
     explicit CatalogueCommands(const Context& context, QObject* parent = nullptr);
 
     void mnuSetAppl_Click();
@@ -47,10 +49,6 @@ public:
     void LVApplications_ItemClick(int position);
     // The end of an in-place edit; returns true when the edit is rejected.
     bool LVApplications_AfterLabelEdit(int position, const QString& newString);
-    // Adds each file as the add command does, without the dialog, all in
-    // one store transaction; a desktop entry is added under its own name.
-    void addDroppedFiles(const QStringList& paths);
-
     // Lists what the store holds if another program has changed it. For the
     // window's activation, which nobody asked for: a store that cannot be
     // read now is left to the next activation or command, without a word.
@@ -92,6 +90,7 @@ private:
     void storeFailed(const QString& description);
 
     Context m_context;
+    DroppedFiles m_droppedFiles;
     // Commands under way (a dialog or message of theirs may be open).
     int m_running = 0;
     struct Running {

@@ -24,7 +24,7 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
       m_panel(*m_ui.DrvList, *m_ui.DirList, *m_ui.File1, *m_ui.notAnswering, services.volumes,
               session.workingDirectory(), session.language()),
       m_catalogue(services.store, services.fileIcons, services.program),
-      m_applicationList(*m_ui.LVApplications, m_catalogue),
+      m_applicationList(*m_ui.LVApplications, m_catalogue, session.workingDirectory().fileSystem()),
       m_launcher(
           {services.processes, services.messages, services.program}, *m_ui.File1,
           [this](int position) { return m_catalogue.entryAt(position); },

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/application_list.h"
+#include "catalogue/application_record.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/dropped_files.h"
+#include "gate.h"
 #include "launch/directory_list.h"
 #include "main_window_fixture.h"
 #include "platform/file_names.h"
+#include "platform/file_system_worker.h"
 #include "shell/working_directory.h"
+#include "store_faults.h"
 #include "window/form1.h"
 
 #include <QApplication>
 #include <QListView>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -142,6 +150,10 @@ private slots:
     void dropped();
     void largeDrop_data();
     void largeDrop();
+    void largeDropIsTakenInTurns_data();
+    void largeDropIsTakenInTurns();
+    void dropsAreTakenInTheirOrder();
+    void desktopEntryKeepsTheNameReadWithItsDrag();
     void feedback_data();
     void feedback();
     void highlightFollowsThePointer();
@@ -280,6 +292,198 @@ void TestDrops::largeDrop()
              "3;" + paths.first() + ";" + names.first() + ";" + paths.first());
     QCOMPARE(run.saved("Applications", "APP1000"),
              "1000;" + paths.at(Free - 1) + ";" + names.last() + ";" + paths.at(Free - 1));
+}
+
+void TestDrops::largeDropIsTakenInTurns_data()
+{
+    QTest::addColumn<int>("count");      // files dropped
+    QTest::addColumn<int>("refused");    // the file whose path cannot be stored; -1: none
+    QTest::addColumn<bool>("storeFull"); // the disk fills once the first batch is listed
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("message"); // a pattern; "": none
+
+    constexpr int Batch = DroppedFiles::BatchSize;
+    const auto exactly = [](const QString& text) {
+        return QRegularExpression::escape(text);
+    };
+    QTest::newRow("every file stored") << 3 * Batch + 50 << -1 << false << 3 * Batch + 50 << "";
+    // The two stored entries keep their numbers; the files take the other 998.
+    QTest::newRow("the numbers run out")
+        << 1200 << -1 << false << 998
+        << exactly("All 1000 numbers for custom applications are in use. Remove an application "
+                   "before adding another.");
+    QTest::newRow("a path refused past the first batch")
+        << 3 * Batch + 50 << 2 * Batch + 50 << false << 2 * Batch + 50
+        << exactly("The path \"") + ".*/many/f;0" + QString::number(2 * Batch + 50) +
+               exactly(".deg\" cannot be stored: a path may not contain \";\".");
+    // What was stored before stays, and the user learns how much of the drop it is.
+    QTest::newRow("the store fails after the first batch")
+        << 3 * Batch + 50 << -1 << true << Batch
+        << exactly("The applications cannot be saved now (") + ".+" +
+               exactly(QStringLiteral("). The first %1 of the %2 files dropped were added; the "
+                                      "others were not.")
+                           .arg(Batch)
+                           .arg(3 * Batch + 50));
+}
+
+// A drop too large for one batch is stored and listed a batch at a time,
+// the event loop running between, and how it ends is said once, after its
+// last batch. The next drop is taken after it.
+void TestDrops::largeDropIsTakenInTurns()
+{
+    QFETCH(int, count);
+    QFETCH(int, refused);
+    QFETCH(bool, storeFull);
+    QFETCH(int, stored);
+    QFETCH(QString, message);
+    TestEnvironment env;
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString(i == refused ? "many/f;%1.deg" : "many/f%1.deg")
+                                 .arg(i, 4, 10, QLatin1Char('0'));
+        env.writeFile(name, "x");
+        files << name;
+    }
+    // Under the window's store, so that its disk can fill.
+    StoreFaults faults;
+    Run run(env);
+    const Catalogue& catalogue = run.window.catalogue();
+    // Turns of the event loop, and what each insertion into the list found.
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+    struct Insertion {
+        int turn;
+        int rows;
+        qsizetype messages;
+    };
+    QList<Insertion> insertions;
+    QObject::connect(&catalogue, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         insertions.append({turns, last - first + 1, run.messages.messages.size()});
+                         if (storeFull && insertions.size() == 1)
+                             faults.setFull(true);
+                     });
+    turn.start();
+    Drag drag(run.viewport(), urlsOf(run.paths(files)), Qt::CopyAction | Qt::LinkAction);
+    QVERIFY(drag.dropAt(run.at(0)));
+    const QStringList before = Tools + QStringList{"Viewer", "Empty"};
+    const qsizetype messages = message.isEmpty() ? 0 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(run.texts().size() == before.size() + stored &&
+                                 run.messages.messages.size() == messages,
+                             60000);
+    turn.stop();
+    faults.setFull(false);
+
+    QStringList names;
+    for (int i = 0; i < stored; ++i)
+        names << QFileInfo(files.at(i)).fileName();
+    QCOMPARE(run.texts(), before + names);
+    // A batch at a time, each listed as soon as it is stored.
+    constexpr int Batch = DroppedFiles::BatchSize;
+    QCOMPARE(insertions.size(), (stored + Batch - 1) / Batch);
+    for (qsizetype i = 0; i < insertions.size(); ++i) {
+        QCOMPARE(insertions.at(i).rows, std::min(Batch, stored - int(i) * Batch));
+        QCOMPARE(insertions.at(i).messages, 0);
+        if (i > 0)
+            QVERIFY2(insertions.at(i).turn > insertions.at(i - 1).turn, "no turn between batches");
+    }
+    if (!message.isEmpty()) {
+        const QString text = run.messages.messages.first().text;
+        QVERIFY2(QRegularExpression("^" + message + "$").match(text).hasMatch(), qPrintable(text));
+        QCOMPARE(run.messages.messages.first().flags,
+                 storeFull ? MessageBoxes::Critical : MessageBoxes::Exclamation);
+    }
+    // Stored as listed, under the numbers in turn: the next start lists them the same.
+    const QStringList paths = run.paths(files);
+    QCOMPARE(run.saved("Applications", "APP03"),
+             "3;" + paths.first() + ";" + names.first() + ";" + paths.first());
+    QCOMPARE(run.saved("Applications", qPrintable(ApplicationRecord::key(stored + 2))),
+             QString::number(stored + 2) + ";" + paths.at(stored - 1) + ";" + names.last() + ";" +
+                 paths.at(stored - 1));
+    if (stored + 2 < ApplicationRecords::HighestNumber)
+        QCOMPARE(run.saved("Applications", qPrintable(ApplicationRecord::key(stored + 3))),
+                 QStringLiteral("<absent>"));
+
+    // The drop has ended: what is dropped next comes right after what it listed.
+    Drag next(run.viewport(), urlsOf(run.paths({"tools/run-me"})), Qt::CopyAction);
+    QVERIFY(next.dropAt(run.at(7)));
+    if (stored + 2 < ApplicationRecords::HighestNumber) {
+        QTRY_COMPARE_WITH_TIMEOUT(run.texts(), before + names + QStringList{"run-me"}, 10000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(run.messages.messages.size(), 2, 10000);
+        QCOMPARE(run.texts(), before + names);
+    }
+}
+
+// A drop whose files are still being read holds back the drops after it,
+// and a drop taken in batches holds back the next drop's entries.
+void TestDrops::dropsAreTakenInTheirOrder()
+{
+    constexpr int Count = 2 * DroppedFiles::BatchSize + 50;
+    TestEnvironment env;
+    QStringList files;
+    for (int i = 0; i < Count; ++i) {
+        files << QStringLiteral("many/f%1.deg").arg(i, 4, 10, QLatin1Char('0'));
+        env.writeFile(files.last(), "x");
+    }
+    Run run(env);
+    // The directory of the first drop's files does not answer yet.
+    const QString many = run.root + "/many";
+    Gate gate;
+    const auto openGate = qScopeGuard([&gate] { gate.open(); });
+    run.fileSystem.ask(
+        many, 99,
+        [&gate](const FileSystemWorker::Post&) -> FileSystemWorker::Deliver {
+            gate.pass();
+            return {};
+        },
+        FileSystemWorker::Wait::No);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, 10000);
+
+    Drag first(run.viewport(), urlsOf(run.paths(files)), Qt::CopyAction | Qt::LinkAction);
+    QVERIFY(first.dropAt(run.at(0)));
+    Drag second(run.viewport(), urlsOf(run.paths({"tools/run-me", "tools/SETUP.EXE"})),
+                Qt::CopyAction | Qt::LinkAction);
+    QVERIFY(second.dropAt(run.at(0)));
+    // The second drop's files are found, and handed back, before the first's.
+    const QString tools = run.root + "/tools";
+    QTRY_VERIFY_WITH_TIMEOUT(!run.fileSystem.busy(tools), 10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    const QStringList before = Tools + QStringList{"Viewer", "Empty"};
+    QCOMPARE(run.texts(), before);
+
+    gate.open();
+    QStringList names;
+    for (const QString& file : std::as_const(files))
+        names << QFileInfo(file).fileName();
+    const QStringList all = before + names + QStringList{"run-me", "SETUP.EXE"};
+    QTRY_COMPARE_WITH_TIMEOUT(run.texts().size(), all.size(), 30000);
+    QCOMPARE(run.texts(), all);
+    QCOMPARE(run.saved("Applications", "APP1000"), QStringLiteral("<absent>"));
+    QCOMPARE(run.saved("Applications", qPrintable(ApplicationRecord::key(Count + 4))),
+             QString::number(Count + 4) + ";" + run.paths({"tools/SETUP.EXE"}).first() +
+                 ";SETUP.EXE;" + run.paths({"tools/SETUP.EXE"}).first());
+    QVERIFY(run.messages.messages.isEmpty());
+}
+
+// A desktop entry's name is read with the dragged files, off the GUI
+// thread, when the drag enters: the entry is added under that name, even
+// if the file says another by the time of the drop.
+void TestDrops::desktopEntryKeepsTheNameReadWithItsDrag()
+{
+    TestEnvironment env;
+    Run run(env);
+    const QString entry = run.paths({"tools/tool.desktop"}).first();
+    Drag drag(run.viewport(), urlsOf({entry}), Qt::LinkAction);
+    QVERIFY(drag.moveTo(run.at(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(!run.fileSystem.busy(run.root + "/tools"), 10000);
+    env.writeFile("tools/tool.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Renamed\nExec=/bin/true\n");
+    QVERIFY(drag.dropAt(run.at(0)));
+    QTRY_COMPARE(run.texts(), (Tools + QStringList{"Viewer", "Empty", "Tool"}));
+    QCOMPARE(run.saved("Applications", "APP03"), "3;" + entry + ";Tool;" + entry);
 }
 
 void TestDrops::feedback_data()
