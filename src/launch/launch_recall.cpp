@@ -19,6 +19,11 @@ LaunchRecall::LaunchRecall(SettingsStore& store, WorkingDirectory& workingDirect
     connect(&m_workingDirectory, &WorkingDirectory::changed, this, &LaunchRecall::recall);
 }
 
+LaunchMemory::Entry LaunchRecall::entryOf(int position, const ApplicationEntry& entry)
+{
+    return {entry.Key.isEmpty() ? LaunchMemory::builtinId(position) : entry.Key, entry.Target};
+}
+
 int LaunchRecall::positionOf(const Catalogue& catalogue, const LaunchMemory::Entry& entry)
 {
     for (int position = 1; position <= Catalogue::BuiltinCount; ++position) {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+struct ApplicationEntry;
 class ApplicationList;
 class Catalogue;
 class FileList;
@@ -22,6 +23,8 @@ public:
     LaunchRecall(SettingsStore& store, WorkingDirectory& workingDirectory, FileList& files,
                  ApplicationList& applications, QObject* parent = nullptr);
 
+    // The entry at list position `position` as the memory names it.
+    [[nodiscard]] static LaunchMemory::Entry entryOf(int position, const ApplicationEntry& entry);
     // The list position of `entry` in `catalogue`: a built-in tool by its
     // position, a custom entry by its key and target, else by its target
     // alone (its record was rewritten); 0 when it is gone.

@@ -5,12 +5,14 @@
 #include "language/language.h"
 #include "launch/file_list.h"
 #include "launch/launch_command.h"
+#include "launch/launch_recall.h"
 #include "platform/busy_pointer.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
 #include "platform/file_system_worker.h"
 #include "platform/message_boxes.h"
 #include "platform/process_starter.h"
+#include "platform/recently_used.h"
 #include "shell/launch_record.h"
 #include "shell/working_directory.h"
 
@@ -49,10 +51,21 @@ void Launcher::startWithFiles(int position, const QStringList& files)
         [this, position, files](const ApplicationEntry& entry) {
             return composeCommandWithFiles(position, entry, m_services.program, files);
         },
-        false);
+        QString());
 }
 
-void Launcher::launch(int position, const Compose& compose, bool withHighlightedFile)
+void Launcher::startOn(int position, const QString& file)
+{
+    launch(
+        position,
+        [this, position, file](const ApplicationEntry& entry) {
+            return composeCommand(position, entry, m_services.program, m_workingDirectory.chosen(),
+                                  file);
+        },
+        file);
+}
+
+void Launcher::launch(int position, const Compose& compose, const std::optional<QString>& file)
 {
     // Recorded on every attempt, before anything can fail on the entry,
     // when the store answers at once; else after the start, so that no
@@ -61,20 +74,20 @@ void Launcher::launch(int position, const Compose& compose, bool withHighlighted
     // A directory that answers only after it was said to be not answering
     // is not entered, and starts nothing.
     m_workingDirectory.enter(
-        [this, position, compose, withHighlightedFile](const std::optional<Failure>& failure) {
+        [this, position, compose, file](const std::optional<Failure>& failure) {
             if (failure)
                 report(QString(), *failure);
             else
-                start(position, compose, withHighlightedFile);
+                start(position, compose, file);
         });
 }
 
-void Launcher::start(int position, const Compose& compose, bool withHighlightedFile)
+void Launcher::start(int position, const Compose& compose, const std::optional<QString>& given)
 {
     LaunchCommand command;
     QString target; // the entry's, started when the command names no program
     LaunchMemory::Entry remembered;
-    const QString file = withHighlightedFile ? m_files.fileName() : QString();
+    const QString file = given.value_or(m_files.fileName());
     try {
         const ApplicationEntry* entry = position > 0 ? m_entryAt(position) : nullptr;
         if (!entry)
@@ -85,8 +98,7 @@ void Launcher::start(int position, const Compose& compose, bool withHighlightedF
         if (command.commandLine.isEmpty())
             return;
         target = entry->Target;
-        remembered = {entry->Key.isEmpty() ? LaunchMemory::builtinId(position) : entry->Key,
-                      entry->Target};
+        remembered = LaunchRecall::entryOf(position, *entry);
     } catch (const Failure& failure) {
         report(command.commandLine, failure);
         return;
@@ -118,9 +130,13 @@ void Launcher::start(int position, const Compose& compose, bool withHighlightedF
                         processes.startProgram(*command.program, command.arguments, directory);
                     else
                         processes.startWith(target, command.arguments, directory);
-                    return [self, chosen, remembered, file] {
-                        if (self)
-                            self->m_record.started(chosen, remembered, file);
+                    return [self, chosen, remembered, file, directory] {
+                        if (!self)
+                            return;
+                        self->m_record.started(chosen, remembered, file);
+                        if (!file.isEmpty())
+                            RecentlyUsed::add(self->m_workingDirectory.fileSystem(),
+                                              withTrailingSeparator(directory) + file);
                     };
                 } catch (const Failure& failure) {
                     return [self, commandLine = command.commandLine, failure, answer] {

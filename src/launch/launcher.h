@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct ApplicationEntry;
 struct LaunchCommand;
@@ -51,17 +52,21 @@ public:
     // Files dropped on an entry: as LanceApplic, but starts the entry at
     // `position` with `files` (full paths, each one argument, in order).
     void startWithFiles(int position, const QStringList& files);
+    // As LanceApplic, but the entry at `position` is started as if `file`
+    // (a name in the working directory) were the highlighted data file.
+    void startOn(int position, const QString& file);
 
 private:
     using Compose = std::function<LaunchCommand(const ApplicationEntry& entry)>;
     // Enters the working directory, then starts what `compose` makes of the
     // entry at `position`; any failure ends in a message. A start is
-    // remembered for the directory, with the data file highlighted then
-    // when `withHighlightedFile`.
-    void launch(int position, const Compose& compose, bool withHighlightedFile = true);
+    // remembered for the directory with `file`, or with the data file
+    // highlighted then when there is none.
+    void launch(int position, const Compose& compose,
+                const std::optional<QString>& file = std::nullopt);
     // Starts what `compose` makes of the entry at `position` in the
     // working directory entered.
-    void start(int position, const Compose& compose, bool withHighlightedFile);
+    void start(int position, const Compose& compose, const std::optional<QString>& file);
     void report(const QString& commandLine, const Failure& failure);
 
     Services m_services;

@@ -36,6 +36,16 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
       m_directoryCommands(session.workingDirectory(), services.messages, session.language(),
                           {*m_ui.DirList, *m_ui.pathField, *m_ui.mnuRecent}),
       m_launchRecall(services.store, session.workingDirectory(), *m_ui.File1, m_applicationList),
+      m_recentFiles(
+          services.store, services.messages, session.language(),
+          [this]() -> std::optional<LaunchMemory::Entry> {
+              const int position = m_applicationList.selectedPosition();
+              const ApplicationEntry* entry = m_catalogue.entryAt(position);
+              if (!entry)
+                  return std::nullopt;
+              return LaunchRecall::entryOf(position, *entry);
+          },
+          this),
       m_catalogueCommands({m_catalogue, m_applicationList, services.CMDialog, services.messages,
                            session.language(), m_ui.mnuProp}),
       m_splitters(*m_ui.Separator1, *m_ui.SeparatorV, session.geometry(),
@@ -73,6 +83,22 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
     for (int i = 0; i < int(m_ui.mnuProp.size()); ++i)
         connect(m_ui.mnuProp[i], &QAction::triggered, this,
                 [this, i] { m_catalogueCommands.mnuProp_Click(i); });
+    m_recentFiles.setObjectName(QStringLiteral("mnuRecentFiles"));
+    m_ui.MnuOption->addMenu(&m_recentFiles);
+    m_ui.captions.bind(static_cast<QMenu*>(&m_recentFiles), Text::RecentFiles);
+    // A recent file: its directory becomes the working directory, the file
+    // is highlighted and the entry starts with it, as Enter would.
+    connect(&m_recentFiles, &RecentFilesMenu::chosen, this, [this](const QString& path) {
+        const int position = m_applicationList.selectedPosition();
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString directory = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+        const QString name = path.mid(slash + 1);
+        m_directoryCommands.openDirectory(directory, [this, position, name] {
+            m_applicationList.select(position);
+            m_ui.File1->highlightWhenListed(name);
+            m_launcher.startOn(position, name);
+        });
+    });
     for (int i = 0; i < int(m_ui.MnuLang.size()); ++i) {
         connect(m_ui.MnuLang[i], &QAction::triggered, this, [this, i] {
             if (m_session.chooseLanguage(i))

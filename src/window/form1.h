@@ -20,6 +20,7 @@
 #include "launch/launch_recall.h"
 #include "launch/launcher.h"
 #include "launch/panel_commands.h"
+#include "launch/recent_files_menu.h"
 #include "launch/working_directory_panel.h"
 #include "shell/working_directory.h"
 #include "window/form1_ui.h"
@@ -109,6 +110,7 @@ private:
     PanelCommands m_panelCommands;
     DirectoryCommands m_directoryCommands;
     LaunchRecall m_launchRecall; // after the panel, which lists the directory first
+    RecentFilesMenu m_recentFiles;
     CatalogueCommands m_catalogueCommands;
     SplitterHandlers m_splitters;
     HelpCommands m_helpCommands;
