@@ -69,6 +69,9 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
             &DirectoryCommands::mnuGoTo_Click);
     connect(m_ui.mnuFilter, &QAction::triggered, m_ui.filterField, &FileFilterField::open);
     connect(m_ui.filterField, &FileFilterField::shownChanged, this, &Form1::placeWidgets);
+    for (int i = 0; i < int(m_ui.mnuStartEntry.size()); ++i)
+        connect(m_ui.mnuStartEntry[i], &QAction::triggered, this,
+                [this, i] { m_applicationList.activateAt(i + 1); });
     connect(m_ui.MnuFileExit, &QAction::triggered, this, &Form1::MnuFileExit_Click);
     connect(m_ui.mnuSetAppl, &QAction::triggered, &m_catalogueCommands,
             &CatalogueCommands::mnuSetAppl_Click);

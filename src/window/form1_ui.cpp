@@ -162,7 +162,13 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
     mnuFilter = new QAction(window);
     mnuFilter->setObjectName(QStringLiteral("mnuFilter"));
     mnuFilter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (int i = 0; i < int(mnuStartEntry.size()); ++i) {
+        mnuStartEntry[i] = new QAction(window);
+        mnuStartEntry[i]->setObjectName(QStringLiteral("mnuStartEntry_%1").arg(i + 1));
+        mnuStartEntry[i]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+    }
     window->addAction(mnuFilter);
+    window->addActions({mnuStartEntry.begin(), mnuStartEntry.end()});
     for (QAction* action : window->actions())
         action->setShortcutContext(Qt::WindowShortcut);
 }

@@ -64,8 +64,9 @@ struct Form1Ui {
     QAction* mnuLaunchExplorer = nullptr;
     QAction* mnuOpenTerminal = nullptr;
     // On no menu, reached from anywhere in the window: Ctrl+F opens the
-    // filter field.
+    // filter field; Ctrl+1 ... Ctrl+9 start the first nine applications.
     QAction* mnuFilter = nullptr;
+    std::array<QAction*, 9> mnuStartEntry{};
 
     // The captions that follow the interface language, bound as the
     // widgets above are built.
