@@ -8,9 +8,8 @@
 FileFilterField::FileFilterField(FileList& list, QWidget* parent) : QLineEdit(parent), m_list(list)
 {
     hide();
-    setClearButtonEnabled(true);
     connect(this, &QLineEdit::textChanged, &m_list, &FileList::setFilter);
-    // The clear button and the program itself may empty it too.
+    // Emptied by the user or by the program, it goes unless it has the focus.
     connect(this, &QLineEdit::textChanged, this, &FileFilterField::followUse);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/file_names.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -12,10 +13,13 @@ namespace {
 // Names looked at between two checks that the search is still wanted.
 constexpr qsizetype CheckEvery = 8192;
 
-constexpr char lowered(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
+// ASCII letters lowered, every other byte as it is.
+constexpr std::array<uchar, 256> Lowered = [] {
+    std::array<uchar, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = uchar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return table;
+}();
 
 // A filter text made ready to be looked for in a million names: most names
 // and filter texts are plain ASCII, compared byte by byte without a QString.
@@ -23,13 +27,11 @@ class Needle {
 public:
     explicit Needle(const QString& text) : m_text(text)
     {
-        bool ascii = true;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii)
+        m_isAscii =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (m_isAscii)
             for (const QChar c : text)
-                m_ascii.append(lowered(char(c.unicode())));
-        m_isAscii = ascii;
+                m_ascii.append(char(Lowered[c.unicode()]));
     }
 
     [[nodiscard]] bool foundIn(QByteArrayView name) const
@@ -44,16 +46,25 @@ public:
 private:
     static bool isAscii(QByteArrayView name)
     {
-        return std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+        uchar all = 0;
+        for (const char c : name)
+            all |= uchar(c);
+        return all < 0x80;
     }
 
     [[nodiscard]] bool containsAscii(QByteArrayView name) const
     {
         const qsizetype length = m_ascii.size();
-        const char* needle = m_ascii.constData();
-        for (qsizetype at = 0; at + length <= name.size(); ++at) {
-            qsizetype i = 0;
-            while (i < length && lowered(name[at + i]) == needle[i])
+        if (length == 0)
+            return true;
+        const auto* bytes = reinterpret_cast<const uchar*>(name.data());
+        const auto* needle = reinterpret_cast<const uchar*>(m_ascii.constData());
+        const uchar first = needle[0];
+        for (qsizetype at = 0, last = name.size() - length; at <= last; ++at) {
+            if (Lowered[bytes[at]] != first)
+                continue;
+            qsizetype i = 1;
+            while (i < length && Lowered[bytes[at + i]] == needle[i])
                 ++i;
             if (i == length)
                 return true;
@@ -66,18 +77,21 @@ private:
     bool m_isAscii = false;
 };
 
-// The rows of `table` whose names contain `needle`; none once `latest` is
-// no longer `generation`.
-std::optional<std::vector<int>> rowsMatching(const FileNameTable& table, const Needle& needle,
+// The rows of `table` whose names contain `needle`, among `among` (sorted)
+// when it is given; none once `latest` is no longer `generation`.
+std::optional<std::vector<int>> rowsMatching(const FileNameTable& table,
+                                             const std::optional<std::vector<int>>& among,
+                                             const Needle& needle,
                                              const std::atomic<quint64>& latest, quint64 generation)
 {
     std::vector<int> rows;
-    const qsizetype size = table.size();
-    for (qsizetype row = 0; row < size; ++row) {
-        if (row % CheckEvery == 0 && latest.load(std::memory_order_relaxed) != generation)
+    const qsizetype size = among ? qsizetype(among->size()) : table.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (i % CheckEvery == 0 && latest.load(std::memory_order_relaxed) != generation)
             return std::nullopt;
+        const int row = among ? (*among)[std::size_t(i)] : int(i);
         if (needle.foundIn(table.bytes(row)))
-            rows.push_back(int(row));
+            rows.push_back(row);
     }
     return rows;
 }
@@ -183,17 +197,23 @@ void FilteredFileNames::find()
     const quint64 generation = ++*m_latest;
     const Names table = m_source.names();
     const QString filter = m_filter;
-    if (table->size() <= m_filteredAtOnce) {
+    // A text typed on from the one shown keeps some of the rows shown: only
+    // those are looked at again.
+    std::optional<std::vector<int>> among;
+    if (!passing() && m_table == table && filter.contains(m_shownFilter, Qt::CaseInsensitive))
+        among = m_rows;
+    const qsizetype looked = among ? qsizetype(among->size()) : table->size();
+    if (looked <= m_filteredAtOnce) {
         std::optional<std::vector<int>> rows =
-            rowsMatching(*table, Needle(filter), *m_latest, generation);
+            rowsMatching(*table, among, Needle(filter), *m_latest, generation);
         show(filter, table, std::move(*rows));
         pendingEnded();
         return;
     }
     m_pending = true;
-    m_worker.start([this, latest = m_latest, generation, filter, table] {
+    m_worker.start([this, latest = m_latest, generation, filter, table, among = std::move(among)] {
         std::optional<std::vector<int>> rows =
-            rowsMatching(*table, Needle(filter), *latest, generation);
+            rowsMatching(*table, among, Needle(filter), *latest, generation);
         if (!rows)
             return;
         // Posted to the model, which outlives the worker: its destructor

@@ -362,6 +362,15 @@ void TestFileFilter::longListsAreFilteredOnTheWorker()
     QTest::qWait(0);
     QCOMPARE(filtered.count(), 1);
 
+    // Typed on, then back: the rows shown are narrowed, then found again.
+    model.setFilter("F125");
+    QVERIFY(filtered.wait(10000));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.name(0), QString("f125.deg"));
+    model.setFilter("F12");
+    QVERIFY(filtered.wait(10000));
+    QCOMPARE(model.rowCount(), 10);
+
     // A file comes while the filter stands: the directory's listing is
     // complete once its names are filtered.
     env.writeFile("long/F12x.deg");
