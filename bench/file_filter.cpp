@@ -5,11 +5,11 @@
 // typed into the real filter field, key by key, then emptied with Escape.
 // For each key: the time from the key to the list painted with its rows
 // (the filter's rows found, the view reset and painted), and the rows
-// shown. Baseline, in the same run: the same directory listed from scratch
-// without a filter (from another directory to this one, until complete).
-// While the keys are typed: the event loop's longest wait, from the ticks
-// of a 1 ms timer, and the longest single event delivered (target: none
-// over 16 ms; each key shown within 100 ms).
+// shown, and the time to the rows found (the filtered model reset). Baseline, in the same run: the
+// same directory listed from scratch without a filter (from another directory to this one, until
+// complete). While the keys are typed: the event loop's longest wait, from the ticks of a 1 ms
+// timer, and the longest single event delivered (target: none over 16 ms; each key shown within 100
+// ms).
 //
 // Offscreen unless a display is set.
 #include "common.h"
@@ -106,6 +106,7 @@ int main(int argc, char* argv[])
     std::printf(" %12s %13s\n", "longest gap", "longest event");
     std::vector<double> scratch;
     std::vector<std::vector<double>> shown(KeyCount);
+    std::vector<std::vector<double>> found(KeyCount); // the key to the rows in the model
     std::vector<int> rows(KeyCount);
     std::vector<double> gaps;
     std::vector<double> events;
@@ -128,6 +129,11 @@ int main(int argc, char* argv[])
         app.longest = {};
         app.timing = true;
         std::vector<double> keyMs(KeyCount);
+        std::vector<double> resetMs(KeyCount);
+        double resetAt = 0;
+        const QMetaObject::Connection resets =
+            QObject::connect(list.model(), &QAbstractItemModel::modelReset, &list,
+                             [&] { resetAt = double(timer.nsecsElapsed()) / 1e6; });
         for (int k = 0; k < KeyCount; ++k) {
             timer.restart();
             const QString before = list.filter();
@@ -139,15 +145,19 @@ int main(int argc, char* argv[])
                 *list.viewport(), [&] { return !list.isFiltering() && list.filter() != before; },
                 60000);
             keyMs[k] = double(timer.nsecsElapsed()) / 1e6;
+            resetMs[k] = resetAt;
             if (!ok)
                 std::printf("key %d was not shown\n", k);
             rows[k] = list.count();
             Bench::idle(200); // the user reads; the view lays the rows out
         }
+        QObject::disconnect(resets);
         app.timing = false;
         ticks.watch(false);
         if (run < 0)
             continue;
+        for (int k = 0; k < KeyCount; ++k)
+            found[k].push_back(resetMs[k]);
         scratch.push_back(scratchMs);
         for (int k = 0; k < KeyCount; ++k)
             shown[k].push_back(keyMs[k]);
@@ -169,6 +179,9 @@ int main(int argc, char* argv[])
         slowest = std::max(slowest, median);
         std::printf(" %s %.1f", keys[k].label, median);
     }
+    std::printf(" ms\nkey to the rows found (the model reset):");
+    for (int k = 0; k < KeyCount; ++k)
+        std::printf(" %s %.1f", keys[k].label, Bench::median(found[k]));
     std::printf(
         " ms\nslowest key %.1f ms, %.2f x the listing from scratch (target: each <= 100 ms)\n",
         slowest, slowest / Bench::median(scratch));
