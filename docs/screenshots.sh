@@ -27,5 +27,9 @@ shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/panel-not-a
     --dark --french --not-answering
 shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/entries-elided-fr-dark.png" \
     --dark --french --long-names
-echo "docs/window-scale1.png docs/window-scale2.png docs/window-dark.png" \
+# The data files filtered as they are typed in the filter field (Ctrl+F).
+shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/filter-data-files.png" \
+    --filter north
+echo "docs/filter-data-files.png" \
+    "docs/window-scale1.png docs/window-scale2.png docs/window-dark.png" \
     "docs/panel-not-answering-fr-dark.png docs/entries-elided-fr-dark.png"

@@ -303,6 +303,13 @@ void ApplicationList::activate(const QModelIndex& index)
     emit activated();
 }
 
+void ApplicationList::activateAt(int position)
+{
+    const QModelIndex index = m_catalogue.indexAt(position);
+    if (index.isValid() && m_editors == 0)
+        activate(index);
+}
+
 void ApplicationList::keyPressed(const QKeyEvent& event)
 {
     if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)

@@ -58,6 +58,10 @@ public:
     [[nodiscard]] int selectedPosition() const;
     // Selects the entry at `position` (and makes it current); 0 selects none.
     void select(int position);
+    // Selects the entry at `position` and raises activated(), as Enter on it
+    // does; nothing when there is no such entry, or while an in-place
+    // editor is open (the keys are the editor's).
+    void activateAt(int position);
     // Opens the in-place editor on the entry at `position` if it can be renamed.
     void StartLabelEdit(int position);
     [[nodiscard]] bool isEditing() const;

@@ -16,6 +16,9 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     // Whether a read on the worker is under way (or sorting past its first screenful).
     [[nodiscard]] bool isReading() const { return m_reader.isReading(); }
+    // The names as one table, which may be read on any thread; complete
+    // except while edits go in (between rowsAboutToBeEdited and rowsEdited).
+    [[nodiscard]] const DirectoryReader::Names& names() const { return m_names; }
 
 signals:
     // A read of the directory begins: another directory, a refresh, changes seen in it.

@@ -2,6 +2,7 @@
 #include "launch/file_list.h"
 
 #include "launch/file_name_model.h"
+#include "launch/filtered_file_names.h"
 #include "launch/focus_frame.h"
 
 #include <QScrollBar>
@@ -13,7 +14,8 @@ constexpr int RowsLaidOutAtOnce = 25000;
 } // namespace
 
 FileList::FileList(FileSystemWorker& fileSystem, QWidget* parent)
-    : QListView(parent), m_model(new FileNameModel(fileSystem, this))
+    : QListView(parent), m_names(new FileNameModel(fileSystem, this)),
+      m_model(new FilteredFileNames(*m_names, this))
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -25,15 +27,20 @@ FileList::FileList(FileSystemWorker& fileSystem, QWidget* parent)
     setUniformItemSizes(true);
     setLayoutMode(QListView::Batched);
     setBatchSize(RowsLaidOutAtOnce);
-    connect(m_model, &FileNameModel::listed, this, [this] {
+    connect(m_model, &FilteredFileNames::listed, this, [this] {
         highlightWanted();
         emit listed();
     });
-    connect(m_model, &FileNameModel::readStarted, this, &FileList::readStarted);
-    connect(m_model, &FileNameModel::rowsAboutToBeEdited, this, &FileList::keepPlace);
-    connect(m_model, &FileNameModel::rowsEdited, this, &FileList::keptPlace);
-    connect(m_model, &FileNameModel::modelAboutToBeReset, this, &FileList::keepNames);
-    connect(m_model, &FileNameModel::modelReset, this, &FileList::foundNames);
+    connect(m_model, &FilteredFileNames::readStarted, this, &FileList::readStarted);
+    connect(m_model, &FilteredFileNames::rowsAboutToBeEdited, this, &FileList::keepPlace);
+    connect(m_model, &FilteredFileNames::rowsEdited, this, &FileList::keptPlace);
+    connect(m_model, &FilteredFileNames::modelAboutToBeReset, this, &FileList::keepNames);
+    connect(m_model, &FilteredFileNames::modelReset, this, &FileList::foundNames);
+    // Another filter text: the highlighted file, if still shown, comes into view.
+    connect(m_model, &FilteredFileNames::filtered, this, [this] {
+        if (const QModelIndex current = currentIndex(); current.isValid())
+            scrollTo(current);
+    });
 }
 
 void FileList::paintEvent(QPaintEvent* event)
@@ -57,13 +64,13 @@ void FileList::focusOutEvent(QFocusEvent* event)
 
 QString FileList::path() const
 {
-    return m_model->path();
+    return m_names->path();
 }
 
 void FileList::setPath(const QString& path)
 {
     m_wantedName.clear();
-    m_model->setPath(path);
+    m_names->setPath(path);
 }
 
 void FileList::highlightWhenListed(const QString& name)
@@ -98,22 +105,37 @@ void FileList::highlightWanted()
 
 QString FileList::pattern() const
 {
-    return m_model->pattern();
+    return m_names->pattern();
 }
 
 void FileList::setPattern(const QString& pattern)
 {
-    m_model->setPattern(pattern);
+    m_names->setPattern(pattern);
 }
 
 void FileList::refresh()
 {
-    m_model->refresh();
+    m_names->refresh();
+}
+
+void FileList::setFilter(const QString& filter)
+{
+    m_model->setFilter(filter);
+}
+
+QString FileList::filter() const
+{
+    return m_model->filter();
+}
+
+bool FileList::isFiltering() const
+{
+    return m_model->isFiltering();
 }
 
 bool FileList::isReading() const
 {
-    return m_model->isReading();
+    return m_names->isReading();
 }
 
 void FileList::keepPlace()

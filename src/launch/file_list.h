@@ -5,13 +5,16 @@
 
 class FileNameModel;
 class FileSystemWorker;
+class FilteredFileNames;
 
 // The data files of one directory, a view over a FileNameModel (which
 // says what it lists, and how it follows the directory). When the names
 // change, the view keeps the highlighted file and the scroll position; a
 // highlighted file that goes leaves nothing highlighted. A million rows are
 // laid out a batch at a time, the view keeping its scroll range and what
-// it shows until the layout is complete.
+// it shows until the layout is complete. A filter text keeps the names
+// that contain it (FilteredFileNames); everything the list says of its
+// names and rows is of those it shows.
 class FileList : public QListView {
     Q_OBJECT
 public:
@@ -25,10 +28,17 @@ public:
     void setPattern(const QString& pattern);
     // Re-reads the directory; the highlighted file stays highlighted while it is there.
     void refresh();
+    // Shows only the names that contain `filter`, letter case ignored;
+    // empty: every name. The highlighted file stays highlighted (and is
+    // scrolled to) while it is shown. A new path keeps the filter text.
+    void setFilter(const QString& filter);
+    [[nodiscard]] QString filter() const;
+    // Whether the names of the filter text asked for are still being found.
+    [[nodiscard]] bool isFiltering() const;
     // The highlighted file's name, no directory; empty when none.
     [[nodiscard]] QString fileName() const;
 
-    // The names listed now, and one of them by row. While a long directory
+    // The names shown now, and one of them by row. While a long directory
     // is read, these may be the first screenful alone.
     [[nodiscard]] int count() const;
     [[nodiscard]] QString name(int row) const;
@@ -75,7 +85,8 @@ private:
     [[nodiscard]] bool laidOut() const;
     void layoutProgressed();
 
-    FileNameModel* m_model = nullptr;
+    FileNameModel* m_names = nullptr;
+    FilteredFileNames* m_model = nullptr; // what the view shows
     // The top row while row edits go in.
     QPersistentModelIndex m_top;
     int m_topRow = -1;

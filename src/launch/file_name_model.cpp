@@ -55,7 +55,12 @@ QVariant FileNameModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    return dataOf(name(index.row()), role);
+}
+
+QVariant FileNameModel::dataOf(const QString& name, int role)
+{
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return FileNames::shown(name(index.row()));
+        return FileNames::shown(name);
     return {};
 }

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] int rowOf(const QString& name) const { return indexOfName(name); }
 
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    // What a row showing `name` gives for `role`.
+    [[nodiscard]] static QVariant dataOf(const QString& name, int role);
 
 private:
     QString m_path;

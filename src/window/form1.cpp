@@ -3,6 +3,7 @@
 
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
+#include "launch/file_filter_field.h"
 #include "launch/file_list.h"
 #include "platform/failure.h"
 #include "platform/logging.h"
@@ -77,6 +78,11 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
             &PanelCommands::mnuRefresh_Click);
     connect(m_ui.mnuGoTo, &QAction::triggered, &m_directoryCommands,
             &DirectoryCommands::mnuGoTo_Click);
+    connect(m_ui.mnuFilter, &QAction::triggered, m_ui.filterField, &FileFilterField::open);
+    connect(m_ui.filterField, &FileFilterField::shownChanged, this, &Form1::placeWidgets);
+    for (int i = 0; i < int(m_ui.mnuStartEntry.size()); ++i)
+        connect(m_ui.mnuStartEntry[i], &QAction::triggered, this,
+                [this, i] { m_applicationList.activateAt(i + 1); });
     connect(m_ui.MnuFileExit, &QAction::triggered, this, &Form1::MnuFileExit_Click);
     connect(m_ui.mnuSetAppl, &QAction::triggered, &m_catalogueCommands,
             &CatalogueCommands::mnuSetAppl_Click);

@@ -3,6 +3,7 @@
 
 #include "launch/directory_list.h"
 #include "launch/drive_list.h"
+#include "launch/file_filter_field.h"
 #include "launch/file_list.h"
 #include "launch/path_field.h"
 #include "window/design_fonts.h"
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,10 +76,14 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
         captions.bind(named(new PathField(workingDirectory.fileSystem(), client), "pathField"),
                       Text::DirectoryPath);
     pathField->setCovered({Label1, DrvList});
+    filterField = captions.bind(named(new FileFilterField(*File1, client), "filterField"),
+                                Text::FilterDataFiles);
     // The keyboard goes through the panel as the eye reads it, then to the
-    // applications, whatever order the widgets were made in.
+    // applications, whatever order the widgets were made in; the filter
+    // field only while it shows.
     QWidget::setTabOrder(DrvList, DirList);
-    QWidget::setTabOrder(DirList, File1);
+    QWidget::setTabOrder(DirList, filterField);
+    QWidget::setTabOrder(filterField, File1);
     QWidget::setTabOrder(File1, LVApplications);
 
     // Menus and commands by object name and design caption; those whose
@@ -151,6 +158,19 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
     // The menu bar's actions stay reachable by their shortcuts everywhere in the window.
     for (QAction* action : {mnuGoTo, mnuRefresh, MnuHelp[0]})
         action->setShortcutContext(Qt::WindowShortcut);
+    // Keys with no menu item: the window holds their actions.
+    mnuFilter = new QAction(window);
+    mnuFilter->setObjectName(QStringLiteral("mnuFilter"));
+    mnuFilter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (int i = 0; i < int(mnuStartEntry.size()); ++i) {
+        mnuStartEntry[i] = new QAction(window);
+        mnuStartEntry[i]->setObjectName(QStringLiteral("mnuStartEntry_%1").arg(i + 1));
+        mnuStartEntry[i]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+    }
+    window->addAction(mnuFilter);
+    window->addActions({mnuStartEntry.begin(), mnuStartEntry.end()});
+    for (QAction* action : window->actions())
+        action->setShortcutContext(Qt::WindowShortcut);
 }
 
 void Form1Ui::place(const FormLayout& layout, double dpi) const
@@ -167,4 +187,12 @@ void Form1Ui::place(const FormLayout& layout, double dpi) const
     };
     for (const auto& [widget, rect] : widgets)
         placeInTwips(*widget, rect, dpi);
+    // The filter field, while it shows, takes the top of the data-file
+    // list's place: the panel keeps its design and its splitters.
+    if (!filterField->isHidden()) {
+        const QRect place = File1->geometry();
+        const int height = std::min(filterField->sizeHint().height(), place.height() / 2);
+        filterField->setGeometry(place.left(), place.top(), place.width(), height);
+        File1->setGeometry(place.adjusted(0, height, 0, 0));
+    }
 }

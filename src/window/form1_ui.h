@@ -10,6 +10,7 @@
 
 class DirectoryList;
 class DriveList;
+class FileFilterField;
 class FileList;
 class QAction;
 class QLabel;
@@ -42,6 +43,8 @@ struct Form1Ui {
     // Over the data-file list: a directory asked for that is not answering.
     QLabel* notAnswering = nullptr;
     PathField* pathField = nullptr; // Ctrl+L: over Label1 and DrvList while open
+    // Ctrl+F: over File1, in its place, while in use.
+    FileFilterField* filterField = nullptr;
 
     QMenu* MnuFile = nullptr;
     QAction* mnuGoTo = nullptr; // opens the path field
@@ -60,6 +63,10 @@ struct Form1Ui {
     QMenu* mnuHidden = nullptr; // never on the menu bar: the directory list's pop-up
     QAction* mnuLaunchExplorer = nullptr;
     QAction* mnuOpenTerminal = nullptr;
+    // On no menu, reached from anywhere in the window: Ctrl+F opens the
+    // filter field; Ctrl+1 ... Ctrl+9 start the first nine applications.
+    QAction* mnuFilter = nullptr;
+    std::array<QAction*, 9> mnuStartEntry{};
 
     // The captions that follow the interface language, bound as the
     // widgets above are built.

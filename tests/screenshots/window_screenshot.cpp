@@ -2,7 +2,9 @@
 // Saves a picture of the main window as a user with three custom
 // applications sees it: their icons are a .png, an .svg and an .ico file.
 // Usage: window_screenshot OUTPUT.png [--dark] [--not-answering] [--french] [--long-names]
-// --dark draws the window with the Fusion style and a dark palette. The
+//                          [--filter TEXT]
+// --dark draws the window with the Fusion style and a dark palette;
+// --filter types TEXT in the data-file filter (Ctrl+F) over a few more files. The
 // window runs in a private home, on the platform and scale the environment
 // gives (docs/screenshots.sh runs it offscreen).
 #include "catalogue/application_list.h"
@@ -10,6 +12,8 @@
 #include "catalogue/catalogue.h"
 #include "gate.h"
 #include "language/language.h"
+#include "launch/file_filter_field.h"
+#include "launch/file_list.h"
 #include "platform/icon_theme_name.h"
 #include "shell/persisted_values.h"
 #include "test_environment.h"
@@ -17,6 +21,7 @@
 #include "window/form1.h"
 #include "window/session.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QIcon>
@@ -127,7 +132,7 @@ QPalette darkPalette()
 
 // The home the window finds: three custom applications, a working
 // directory with a few data files, a window tall enough to show them all.
-void prepare(const TestEnvironment& env, bool longNames)
+void prepare(const TestEnvironment& env, bool longNames, bool moreFiles)
 {
     const QString icons = env.makeDirectory(QStringLiteral("icons"));
     picture(64, drawPlotter).save(icons + QStringLiteral("/plotter.png"));
@@ -141,6 +146,10 @@ void prepare(const TestEnvironment& env, bool longNames)
     env.writeFile(QStringLiteral("home/survey/north.deg"), "1 2 3\n");
     env.writeFile(QStringLiteral("home/survey/south.deg"), "4 5 6\n");
     env.writeFile(QStringLiteral("home/survey/profile.eps"), "%!PS-Adobe-3.0\n");
+    if (moreFiles) {
+        for (const char* name : {"North-2023.deg", "northeast.prn", "west.deg", "east.prn"})
+            env.writeFile(QStringLiteral("home/survey/") + QLatin1String(name), "7 8 9\n");
+    }
 
     SettingsStore store(SettingsStore::defaultPath());
     Persisted::write(store, Persisted::WorkingDir, work);
@@ -198,13 +207,16 @@ int main(int argc, char* argv[])
     }();
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
         std::fputs("usage: window_screenshot OUTPUT.png [--dark] [--not-answering] [--french] "
-                   "[--long-names]\n",
+                   "[--long-names] [--filter TEXT]\n",
                    stderr);
         return 2;
     }
     const bool dark = arguments.contains(QStringLiteral("--dark"));
     // The panel as it is while a directory chosen does not answer.
     const bool notAnswering = arguments.contains(QStringLiteral("--not-answering"));
+    // The data files as they are filtered by a text typed in the filter field.
+    const qsizetype filterAt = arguments.indexOf(QStringLiteral("--filter"));
+    const QString filter = filterAt > 0 ? arguments.value(filterAt + 1) : QString();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("durovoz"));
@@ -223,7 +235,7 @@ int main(int argc, char* argv[])
         QApplication::setPalette(darkPalette());
     }
     const bool longNames = arguments.contains(QStringLiteral("--long-names"));
-    prepare(env, longNames);
+    prepare(env, longNames, !filter.isEmpty());
     if (arguments.contains(QStringLiteral("--french"))) {
         SettingsStore store(SettingsStore::defaultPath());
         Persisted::write(store, Persisted::LanguageCode, QString::number(Language::French));
@@ -265,6 +277,12 @@ int main(int argc, char* argv[])
         const QDeadlineTimer said(30000);
         while (!label->isVisible() && !said.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    if (!filter.isEmpty()) {
+        window.ui().mnuFilter->trigger();
+        window.ui().filterField->setText(filter);
+        window.ui().File1->setCurrentRow(0);
+        QCoreApplication::processEvents();
     }
     const auto openGate = qScopeGuard([&gate] { gate.open(); });
     QImage shot = window.grab().toImage();
