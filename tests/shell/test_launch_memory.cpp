@@ -4,6 +4,7 @@
 #include "shell/settings_store.h"
 #include "test_environment.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void anEntrysKeyGivenToAnotherProgramStartsAfresh();
     void pinAndRemove();
     void twoCopiesKeepEachOthersRecords();
+    void twoProgramsLaunchingAtOnceKeepBothRecords();
 };
 
 void TestLaunchMemory::anyNameSurvivesItsStoredForm_data()
@@ -213,6 +215,46 @@ void TestLaunchMemory::twoCopiesKeepEachOthersRecords()
     QVERIFY(memoryA.recall("/b"));
     QVERIFY(memoryB.recall("/c"));
     QCOMPARE(memoryA.recentFiles(Converter), files({"/a/x.prn", "/c/z.prn", "/b/y.prn"}, 1));
+}
+
+// Two processes, each launching in directories of its own as fast as it
+// can, on one store: every directory's record and the tool's recent files
+// of both are kept.
+void TestLaunchMemory::twoProgramsLaunchingAtOnceKeepBothRecords()
+{
+    constexpr int Each = 40;
+    TestEnvironment env;
+    QProcess first;
+    QProcess second;
+    first.start(LAUNCH_RECORDER, {env.settingsPath(), QString::number(Each), "/a"});
+    second.start(LAUNCH_RECORDER, {env.settingsPath(), QString::number(Each), "/b"});
+    for (QProcess* recorder : {&first, &second}) {
+        QVERIFY(recorder->waitForFinished(-1));
+        QCOMPARE(recorder->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(recorder->exitCode() == 0, recorder->readAllStandardError().constData());
+    }
+    SettingsStore store(env.settingsPath());
+    LaunchMemory memory(store);
+    for (const QString base : {"/a", "/b"}) {
+        for (int i = 1; i <= Each; ++i) {
+            QCOMPARE(memory.recall(base + "/" + QString::number(i)),
+                     (LaunchMemory::Remembered{Converter, QStringLiteral("f%1.prn").arg(i)}));
+        }
+    }
+    // The ten newest of both, each process's own in its order.
+    const QList<RecentFile> recent = memory.recentFiles(Converter);
+    QCOMPARE(recent.size(), LaunchMemory::MaxRecentFiles);
+    for (const QString base : {"/a/", "/b/"}) {
+        int last = Each + 1;
+        for (const RecentFile& file : recent) {
+            if (!file.path.startsWith(base))
+                continue;
+            const int number = file.path.section(u'/', 2, 2).toInt();
+            QVERIFY(number < last);
+            last = number;
+        }
+    }
+    QCOMPARE(recent.first().path.section(u'/', 2, 2).toInt(), Each);
 }
 
 QTEST_GUILESS_MAIN(TestLaunchMemory)
