@@ -8,7 +8,9 @@
 # in the same rounds when given. Prints medians and their ratios to the
 # bare window (targets with a store: mapped 1.05, memory 1.1) and of 1000
 # applications to the empty catalogue (target: mapped 1.1).
-# Needs the targets durovoz, bench_bare_window, bench_seed_applications and
+# A store holding 500 directories' memories and 100 recent files runs beside
+# (target over the empty catalogue: 1.02).
+# Needs the targets durovoz, bench_bare_window, bench_seed_applications, bench_seed_memory and
 # bench_map_watch (durovoz alone in the baseline).
 set -euo pipefail
 default_runs=15

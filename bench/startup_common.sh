@@ -47,8 +47,12 @@ wait "$first"
 [ -f "$work/stored/durovoz/settings.sqlite" ] || { echo "DURovoz left no store" >&2; exit 1; }
 cp -a "$work/stored" "$work/seeded"
 "$build/bench/bench_seed_applications" "$work/seeded/durovoz/settings.sqlite" "$work/pictures" 1000
+# The store after a user's launches: 500 directories remembered (the start's
+# among them) and 100 recent files.
+cp -a "$work/stored" "$work/remembered"
+"$build/bench/bench_seed_memory" "$work/remembered/durovoz/settings.sqlite" "$work/start"
 
-kinds=(bare first store apps1000)
+kinds=(bare first store apps1000 memory)
 [ -z "$baseline" ] || kinds+=(base-first base-store base-apps1000)
 
 # config_for <kind>: a fresh configuration folder for one start, as DURovoz
@@ -60,6 +64,7 @@ config_for() {
     bare | *first) mkdir -p "$config" ;;
     *store) cp -a "$work/stored" "$config" ;;
     *apps1000) cp -a "$work/seeded" "$config" ;;
+    memory) cp -a "$work/remembered" "$config" ;;
     esac
     echo "$config"
 }
@@ -79,6 +84,7 @@ label() {
     first) name="first start (no store)" ;;
     store) name="store, empty catalogue" ;;
     apps1000) name="store, 1000 applications" ;;
+    memory) name="store, 500 directories remembered" ;;
     esac
     case $1 in
     base-*) echo "baseline, $name" ;;
@@ -147,6 +153,7 @@ print_ratios() {
         printf '%-44s%s\n' "$(label "$kind")" "$(ratios "$kind" bare "$@")"
     done
     printf '%-44s%s\n' "DURovoz, 1000 applications / empty" "$(ratios apps1000 store "$@")"
+    printf '%-44s%s\n' "DURovoz, 500 remembered / empty" "$(ratios memory store "$@")"
     [ -n "$baseline" ] || return 0
     printf '%-44s%s\n' "baseline, 1000 applications / empty" "$(ratios base-apps1000 base-store "$@")"
     echo "this build over the baseline:"
