@@ -354,6 +354,12 @@ point() {
 # focused_now: "role|name" of what has the keyboard focus (a list and its
 # current item both may say so).
 focused_now() { /usr/bin/python3 "$E2E_DIR/atspi_focused.py" durovoz; }
+# selected_now: "role|name" of what is selected (the lists' highlighted items).
+selected_now() { /usr/bin/python3 "$E2E_DIR/atspi_selected.py" durovoz; }
+is_selected() { selected_now | grep -q -x -F "$1"; }
+not_selected() { ! is_selected "$1"; }
+# wait_selected <role|name>: waits until that object is selected.
+wait_selected() { wait_until "'$1' is not selected" is_selected "$1"; }
 # wait_focus <role|name>: waits until that object has the keyboard focus.
 wait_focus() {
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
