@@ -12,6 +12,7 @@
 // Offscreen unless QT_QPA_PLATFORM says otherwise; in a private temporary home.
 #include "catalogue/application_list.h"
 #include "common.h"
+#include "counted_messages.h"
 #include "launch/directory_list.h"
 #include "launch/file_list.h"
 #include "shell/launch_memory.h"
@@ -24,12 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-class CountedMessages final : public MessageBoxes {
-public:
-    void show(const QString&, int, const std::optional<QString>&) override { ++count; }
-    int count = 0;
-};
 
 QString makeDirectory(const Bench::PrivateHome& home, const QString& name, int files)
 {
@@ -84,13 +79,8 @@ int main(int argc, char* argv[])
                                        {LaunchMemory::builtinId(4), QStringLiteral("TAVConv.exe")},
                                        file);
     });
-    CountedMessages messages;
-    Form1::Services forWindow = services.forWindow();
-    Form1::Services quiet{forWindow.store,      messages,
-                          forWindow.volumes,    forWindow.program,
-                          forWindow.helpViewer, forWindow.processes,
-                          forWindow.desktop,    forWindow.fileIcons,
-                          forWindow.CMDialog};
+    Bench::CountedMessages messages;
+    const Form1::Services quiet = Bench::quietServices(services, messages);
     Session session(services.store, services.volumes, services.fileSystem, messages);
     Form1 window(quiet, session);
     window.show();

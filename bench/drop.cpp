@@ -16,6 +16,7 @@
 #include "catalogue/application_records.h"
 #include "catalogue/catalogue.h"
 #include "common.h"
+#include "counted_messages.h"
 #include "shell/persisted_values.h"
 #include "window/desktop_services.h"
 #include "window/form1.h"
@@ -33,14 +34,6 @@ namespace {
 
 constexpr int Stored = 20; // custom applications in the store before the drop
 constexpr int MovesBeforeTheDrop = 10;
-
-// Counts the messages instead of showing them: the drop that fills every
-// number ends in one.
-class CountedMessages final : public MessageBoxes {
-public:
-    void show(const QString&, int, const std::optional<QString>&) override { ++count; }
-    int count = 0;
-};
 
 struct Result {
     double longestGapMs = 0;
@@ -147,13 +140,8 @@ int main(int argc, char* argv[])
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     DesktopServices services;
-    CountedMessages messages;
-    Form1::Services forWindow = services.forWindow();
-    Form1::Services quiet{forWindow.store,      messages,
-                          forWindow.volumes,    forWindow.program,
-                          forWindow.helpViewer, forWindow.processes,
-                          forWindow.desktop,    forWindow.fileIcons,
-                          forWindow.CMDialog};
+    Bench::CountedMessages messages;
+    const Form1::Services quiet = Bench::quietServices(services, messages);
     const QList<QUrl> few = files(home.path(QStringLiteral("few")), QStringLiteral("few"), 10);
     const QList<QUrl> many =
         files(home.path(QStringLiteral("many")), QStringLiteral("many"), count);
