@@ -168,7 +168,7 @@ void LaunchMemory::recordLaunch(SettingsStore::Transaction& transaction, const Q
     // stored, so that clocks (of several machines sharing a home) play no part.
     const QString key = directoryKey(directory);
     qint64 newest = 0;
-    bool known = false;
+    std::optional<DirectoryRecord> before;
     QList<std::pair<qint64, QString>> byUse;
     const SettingsStore::Pairs records =
         Persisted::readAll(transaction, Persisted::DirectoryMemory);
@@ -176,23 +176,29 @@ void LaunchMemory::recordLaunch(SettingsStore::Transaction& transaction, const Q
         const std::optional<DirectoryRecord> record = directoryRecordOf(text);
         const qint64 used = record ? record->used : 0;
         newest = std::max(newest, used);
-        known = known || recordKey.compare(key, Qt::CaseInsensitive) == 0;
+        if (recordKey.compare(key, Qt::CaseInsensitive) == 0)
+            before = record ? record : DirectoryRecord{};
         byUse.append({used, recordKey});
     }
-    Persisted::write(transaction, Persisted::DirectoryMemory, key,
-                     textOf(DirectoryRecord{directory, {entry, file}, newest + 1}));
-    if (!known && byUse.size() + 1 > MaxDirectories) {
+    // The same launch again in the most recently used directory changes
+    // nothing: nothing is written, and no disk is waited for.
+    const DirectoryRecord after{directory, {entry, file}, newest + 1};
+    const bool same = before && before->directory == directory &&
+                      before->remembered == after.remembered && before->used == newest;
+    if (!same)
+        Persisted::write(transaction, Persisted::DirectoryMemory, key, textOf(after));
+    if (!before && byUse.size() + 1 > MaxDirectories) {
         std::sort(byUse.begin(), byUse.end());
         for (qsizetype i = 0; i < byUse.size() + 1 - MaxDirectories; ++i)
             (void)Persisted::remove(transaction, Persisted::DirectoryMemory, byUse[i].second);
     }
     if (file.isEmpty())
         return;
-    FilesRecord files{
-        entry.target,
-        filesOf(Persisted::read(transaction, Persisted::RecentFiles, entry.id), entry)};
-    files.files = withNewest(std::move(files.files), joined(directory, file));
-    Persisted::write(transaction, Persisted::RecentFiles, entry.id, textOf(files));
+    const QString text = Persisted::read(transaction, Persisted::RecentFiles, entry.id);
+    const QList<RecentFile> filesBefore = filesOf(text, entry);
+    FilesRecord files{entry.target, withNewest(filesBefore, joined(directory, file))};
+    if (files.files != filesBefore || text.isEmpty() || filesRecordOf(text).target != entry.target)
+        Persisted::write(transaction, Persisted::RecentFiles, entry.id, textOf(files));
 }
 
 std::optional<LaunchMemory::Remembered> LaunchMemory::recall(const QString& directory) const

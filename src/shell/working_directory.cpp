@@ -223,8 +223,11 @@ void WorkingDirectory::record(const QString& directory,
                               const std::function<void(SettingsStore::Transaction&)>& alongside)
 {
     if (alongside) {
+        // What is already stored is not written again: a launch repeated
+        // in the same directory writes nothing and waits for no disk.
         m_store.transact([&](SettingsStore::Transaction& transaction) {
-            Persisted::write(transaction, Persisted::WorkingDir, directory);
+            if (Persisted::read(transaction, Persisted::WorkingDir) != directory)
+                Persisted::write(transaction, Persisted::WorkingDir, directory);
             alongside(transaction);
         });
     } else {

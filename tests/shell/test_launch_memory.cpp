@@ -49,6 +49,7 @@ private slots:
     void recentFilesNewestFirstPinnedOnTop();
     void eachDirectoryRemembersItsLastLaunch();
     void theLeastRecentlyUsedDirectoryGoes();
+    void theSameLaunchAgainWritesNothing();
     void anEntrysKeyGivenToAnotherProgramStartsAfresh();
     void pinAndRemove();
     void twoCopiesKeepEachOthersRecords();
@@ -159,6 +160,27 @@ void TestLaunchMemory::theLeastRecentlyUsedDirectoryGoes()
     QVERIFY(memory.recall("/new"));
     QCOMPARE(store.getAllSettings("DURovoz", "DIRECTORYMEMORY").size(),
              LaunchMemory::MaxDirectories);
+}
+
+// A launch repeated in the directory used last changes nothing stored,
+// so it writes nothing: the daily loop waits for no disk.
+void TestLaunchMemory::theSameLaunchAgainWritesNothing()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    SettingsStore other(env.settingsPath());
+    launch(store, "/b", Plotter, "y.prn");
+    launch(store, "/a", Converter, "x.prn");
+    const std::optional<qint64> before = other.changeCount();
+    launch(store, "/a", Converter, "x.prn");
+    QCOMPARE(other.changeCount(), before);
+    // Anything else is written: another file, another directory.
+    launch(store, "/a", Converter, "z.prn");
+    QVERIFY(other.changeCount() != before);
+    const std::optional<qint64> then = other.changeCount();
+    launch(store, "/b", Plotter, "y.prn");
+    QVERIFY(other.changeCount() != then);
+    QCOMPARE(LaunchMemory(store).recall("/b"), (LaunchMemory::Remembered{Plotter, "y.prn"}));
 }
 
 void TestLaunchMemory::anEntrysKeyGivenToAnotherProgramStartsAfresh()
