@@ -28,6 +28,8 @@ public:
         int builtin = -1;
     };
 
+    // `icons` is read on threads that nobody waits for, and must outlive
+    // them (the program's keeps no state: it asks the desktop module).
     explicit ApplicationPictures(const FileIcons& icons, QObject* parent = nullptr);
     ~ApplicationPictures() override;
 

@@ -222,17 +222,14 @@ void WorkingDirectory::enter(Answer entered)
 void WorkingDirectory::record(const QString& directory,
                               const std::function<void(SettingsStore::Transaction&)>& alongside)
 {
-    if (alongside) {
-        // What is already stored is not written again: a launch repeated
-        // in the same directory writes nothing and waits for no disk.
-        m_store.transact([&](SettingsStore::Transaction& transaction) {
-            if (Persisted::read(transaction, Persisted::WorkingDir) != directory)
-                Persisted::write(transaction, Persisted::WorkingDir, directory);
+    // What is already stored is not written again: a launch repeated in
+    // the same directory writes nothing and waits for no disk.
+    m_store.transact([&](SettingsStore::Transaction& transaction) {
+        if (Persisted::read(transaction, Persisted::WorkingDir) != directory)
+            Persisted::write(transaction, Persisted::WorkingDir, directory);
+        if (alongside)
             alongside(transaction);
-        });
-    } else {
-        Persisted::write(m_store, Persisted::WorkingDir, directory);
-    }
+    });
     remember(directory);
 }
 

@@ -37,6 +37,8 @@ struct Fixture {
     Catalogue catalogue{store, icons, program};
 
     Fixture() { catalogue.setSurface(1.0, Background); }
+    // The icons go with the fixture: the threads that read them end first.
+    ~Fixture() { catalogue.ImageList1().waitForDone(); }
 
     void seed(const QString& key, const QString& value)
     {

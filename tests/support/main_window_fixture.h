@@ -35,6 +35,12 @@ struct MainWindowFixture {
     {
     }
 
+    // The pictures are decoded on threads nobody waits for (a file on a
+    // dead mount must not hold the exit); the test's icons, which they
+    // read, go with the fixture, so their reads end first. Test files
+    // always answer.
+    ~MainWindowFixture() { window.catalogue().ImageList1().waitForDone(); }
+
     // Shows the window and waits until it is active, so that no late
     // activation takes the focus from what the test types into; whether it became so.
     [[nodiscard]] bool showActive()
