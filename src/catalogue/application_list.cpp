@@ -367,6 +367,11 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
             (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
              key->key() == Qt::Key_Up || key->key() == Qt::Key_Down))
             return true;
+        // Shift+F10 opens the pop-up as the Menu key does, as on the directory list.
+        const QModelIndex current = m_view.selectionModel()->currentIndex();
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier && m_popup &&
+            current.isValid() && openPopup(m_view.visualRect(current).center()))
+            return true;
         keyPressed(*key);
     }
     // The right button reaches the viewport, the Menu key the view.

@@ -268,6 +268,12 @@ void TestEntryOrder::fromTheMenuAndThePopup()
     QCOMPARE(run.selected(), 9);
     popup->close();
     QTRY_VERIFY(!popup->isVisible());
+    // So does Shift+F10, as on the directory list.
+    QTest::keyClick(run.list(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(run.selected(), 9);
+    popup->close();
+    QTRY_VERIFY(!popup->isVisible());
     const QPoint empty = run.emptySpace();
     QContextMenuEvent nowhere(QContextMenuEvent::Mouse, empty, run.viewport()->mapToGlobal(empty));
     QApplication::sendEvent(run.viewport(), &nowhere);
