@@ -8,12 +8,15 @@
 #include "platform/file_system_worker.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -323,6 +326,19 @@ void ApplicationList::keyPressed(const QKeyEvent& event)
         activate(current);
 }
 
+bool ApplicationList::openPopup(const QPoint& point)
+{
+    const int position = Catalogue::positionOf(m_view.indexAt(point));
+    if (position == 0 || m_editors > 0)
+        return false;
+    select(position);
+    // The commands follow the entry, as a click on it has them do.
+    emit itemClick(position);
+    const QRect cell = m_view.visualRect(m_catalogue.indexAt(position));
+    m_popup->popup(m_view.viewport()->mapToGlobal(QPoint(point.x(), cell.bottom())));
+    return true;
+}
+
 bool ApplicationList::isEditing() const
 {
     return m_editors > 0;
@@ -342,13 +358,69 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
     // destruction when its last events arrive.
     if (watched == m_viewObject && event->type() == QEvent::FontChange)
         fitGrid();
-    if (watched == m_viewObject && event->type() == QEvent::KeyPress)
-        keyPressed(*static_cast<QKeyEvent*>(event));
+    if (watched == m_viewObject && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The keys that move an entry (the entry commands' shortcuts) reach
+        // the list only where there is no move to make: they never move
+        // the selection instead, onto a built-in tool least of all.
+        if (key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+             key->key() == Qt::Key_Up || key->key() == Qt::Key_Down))
+            return true;
+        // Shift+F10 opens the pop-up as the Menu key does, as on the directory list.
+        const QModelIndex current = m_view.selectionModel()->currentIndex();
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier && m_popup &&
+            current.isValid() && openPopup(m_view.visualRect(current).center()))
+            return true;
+        keyPressed(*key);
+    }
+    // The right button reaches the viewport, the Menu key the view.
+    if ((watched == m_viewport || watched == m_viewObject) &&
+        event->type() == QEvent::ContextMenu && m_popup) {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        const QModelIndex current = m_view.selectionModel()->currentIndex();
+        const bool byMouse = request->reason() == QContextMenuEvent::Mouse;
+        if ((byMouse || current.isValid()) &&
+            openPopup(byMouse ? request->pos() : m_view.visualRect(current).center()))
+            return true;
+    }
     if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick)
         m_doubleClickButton = static_cast<QMouseEvent*>(event)->button();
     if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
+    // The list's own drags of an entry are told by their type first, and
+    // never reach the files' path below.
+    if (const QEvent::Type type = event->type();
+        type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->mimeData() &&
+            drop->mimeData()->hasFormat(QLatin1String(Catalogue::EntryMimeType))) {
+            entryDragged(*drop, type == QEvent::Drop);
+            return true;
+        }
+    }
     switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const int position = Catalogue::positionOf(m_view.indexAt(press->position().toPoint()));
+        m_pressed =
+            press->button() == Qt::LeftButton && Catalogue::isCustom(position) ? position : 0;
+        m_pressedAt = press->position().toPoint();
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (m_pressed > 0 && (move->buttons() & Qt::LeftButton) && m_editors == 0 &&
+            (move->position().toPoint() - m_pressedAt).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            startMove();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        m_pressed = 0;
+        break;
     case QEvent::Paint:
         // A palette or screen change repaints the list: the surface follows.
         updateSurface();
@@ -397,6 +469,85 @@ bool ApplicationList::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ApplicationList::startMove()
+{
+    const QModelIndex index = m_catalogue.indexAt(std::exchange(m_pressed, 0));
+    QMimeData* data = m_catalogue.mimeData({index});
+    if (!data)
+        return;
+    auto* drag = new QDrag(&m_view);
+    drag->setMimeData(data);
+    const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(picture.width(), picture.height()) / (2 * picture.devicePixelRatio()));
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
+void ApplicationList::entryDragged(QDropEvent& event, bool dropped)
+{
+    const int from = m_catalogue.draggedPosition(*event.mimeData());
+    const int to = from > 0 ? moveTarget(event.position().toPoint(), from) : 0;
+    const Qt::DropActions offered = event.possibleActions();
+    const Qt::DropAction action = offered & Qt::MoveAction   ? Qt::MoveAction
+                                  : offered & Qt::CopyAction ? Qt::CopyAction
+                                                             : Qt::IgnoreAction;
+    // An enter is taken wherever the pointer is, the entry's own place
+    // too, or the list would hear nothing more of the drag.
+    const bool entering = event.type() == QEvent::DragEnter && from > 0;
+    if (action == Qt::IgnoreAction || ((to == 0 || to == from) && !entering)) {
+        setDropTarget(0);
+        event.ignore();
+        return;
+    }
+    event.setDropAction(action);
+    event.accept();
+    if (!dropped) {
+        setDropTarget(to == from ? 0 : to);
+        return;
+    }
+    setDropTarget(0);
+    // Moved once the drop has ended, as dropped files are taken; and only
+    // if the list still holds the entry where the drag found it.
+    const ApplicationEntry& entry = *m_catalogue.entryAt(from);
+    QMetaObject::invokeMethod(
+        this,
+        [this, from, to, key = entry.Key, stored = entry.Stored] {
+            if (m_catalogue.positionOfRecord(key, stored) == from)
+                emit entryMoved(from, to);
+        },
+        Qt::QueuedConnection);
+}
+
+int ApplicationList::entryNear(const QPoint& point) const
+{
+    for (const int dy : {0, -GapReach, GapReach}) {
+        if (const QModelIndex index = m_view.indexAt(point + QPoint(0, dy)); index.isValid())
+            return Catalogue::positionOf(index);
+    }
+    return 0;
+}
+
+int ApplicationList::moveTarget(const QPoint& point, int from) const
+{
+    const int count = m_catalogue.rowCount();
+    int to = entryNear(point);
+    if (to == 0) {
+        // Between two entries of a row, the place between them: the
+        // earlier one's for an entry coming from before it, the later
+        // one's for one coming from after.
+        const int half = m_view.gridSize().width() / 2;
+        const int before = entryNear(point - QPoint(half, 0));
+        const int after = entryNear(point + QPoint(half, 0));
+        if (before > 0 || after > 0) {
+            const int next = before > 0 ? before + 1 : after;
+            to = from < next ? next - 1 : next;
+        } else {
+            to = count;
+        }
+    }
+    return Catalogue::isCustom(to) && to <= count ? to : 0;
 }
 
 ApplicationList::Drop ApplicationList::dropOf(const Files& files, int position)

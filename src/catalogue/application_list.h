@@ -19,6 +19,7 @@ enum class FileKind;
 class QDropEvent;
 class QKeyEvent;
 class QListView;
+class QMenu;
 class QMimeData;
 class QModelIndex;
 
@@ -35,7 +36,8 @@ struct DroppedFile {
 // or Enter, whatever the desktop's click setting, and the Return that ends
 // an in-place edit never reaches it; F2 and the editor's commit and cancel,
 // drops (data files on an entry open with it, anything else is added; the
-// entry under the pointer is highlighted while they are dragged), the click that enables the entry
+// entry under the pointer is highlighted while they are dragged), a custom
+// entry dragged to another place, the click that enables the entry
 // commands, and the surface the pictures are drawn on (the list's background and pixel ratio) are
 // all handled here. The current entry is always the selected one.
 class ApplicationList : public QObject {
@@ -53,6 +55,10 @@ public:
     {
         m_afterLabelEdit = std::move(afterLabelEdit);
     }
+
+    // The pop-up of an entry's commands, opened over an entry by the right
+    // button or the Menu key; none by default.
+    void setPopup(QMenu* popup) { m_popup = popup; }
 
     // The selected entry's position; 0 when none is selected.
     [[nodiscard]] int selectedPosition() const;
@@ -81,6 +87,9 @@ signals:
     void filesDropped(const QList<DroppedFile>& files);
     // Data files were dropped on the entry at `position`, to open with it.
     void filesDroppedOn(int position, const QStringList& paths);
+    // The custom entry at `position` was dragged to position `to`, whose
+    // entry it is to take the place of.
+    void entryMoved(int position, int to);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +99,9 @@ private:
 
     // The width of a cell, as a large-icon view spaces its icons, in pixels.
     static constexpr int IconSpacing = 75;
+    // How far above and below a point an entry is looked for, in pixels:
+    // across the gap between two rows of cells.
+    static constexpr int GapReach = 3;
 
     // A local file of a drag: its path, its kind and a desktop entry's name.
     struct File {
@@ -133,8 +145,24 @@ private:
     void take(const Dragged& dragged);
     void setDropTarget(int position);
 
+    // The list's own drag of an entry: where it would go, answered and,
+    // once dropped, raised as entryMoved() after the drop has ended.
+    // Always taken here, so that it never reaches the files' path.
+    void entryDragged(QDropEvent& event, bool dropped);
+    // The position a dragged entry from `from` takes when dropped at
+    // `point`: the entry's there, between two entries the place between
+    // them, below the last the last; 0 where it cannot go.
+    [[nodiscard]] int moveTarget(const QPoint& point, int from) const;
+    // The entry at `point`, or just above or below it (in the gap between rows); 0 when none.
+    [[nodiscard]] int entryNear(const QPoint& point) const;
+    // Starts dragging the entry pressed, once the pointer has gone far enough.
+    void startMove();
+
     // Selects the entry at `index` and raises activated().
     void activate(const QModelIndex& index);
+    // Opens the pop-up over the entry at `point` (in the viewport), made
+    // the selected one; whether there was one.
+    bool openPopup(const QPoint& point);
     // Enter and Return on the list activate its current entry.
     void keyPressed(const QKeyEvent& event);
     void followCurrent();
@@ -149,6 +177,7 @@ private:
     QObject* m_viewport = nullptr;   // address only, see eventFilter
     int m_editors = 0;               // in-place editors open
     int m_dropTarget = 0;
+    QMenu* m_popup = nullptr;
     std::shared_ptr<Dragged> m_dragged; // the drag in hand; none between drags
     // Reads the dragged files, which may sit on a slow or dead mount: a read
     // that never ends is never waited for, not even at the exit.
@@ -157,6 +186,9 @@ private:
     // are found waits for those dropped before it.
     std::deque<std::shared_ptr<Dragged>> m_dropped;
     bool m_taking = false; // in takeFound
+    // The custom entry the left button went down on, and where; 0 when none.
+    int m_pressed = 0;
+    QPoint m_pressedAt;
     // The button of the last double-click on the list: only the left one starts an entry.
     Qt::MouseButton m_doubleClickButton = Qt::NoButton;
 };

@@ -17,15 +17,23 @@ class SettingsStore;
 // from, and only while it still holds what was read, so that another copy
 // of the program changing the store meanwhile loses nothing. Each operation
 // checks and writes in one store transaction (SettingsStore::transact).
+// The list's order is a value of its own (Persisted::ApplicationOrder),
+// stored once the user moves an entry, so records keep their keys.
 class ApplicationRecords {
 public:
     static constexpr int HighestNumber = 1000;
 
     explicit ApplicationRecords(SettingsStore& store) : m_store(store) {}
 
-    // Every key and stored value in the store's order. Throws Failure when
-    // the store cannot be read now.
+    // Every key and stored value in the list's order (ordered()). Throws
+    // Failure when the store cannot be read now.
     [[nodiscard]] QList<std::pair<QString, QString>> pairs() const;
+    // `records`, read in the store's order, in the list's order: those whose
+    // keys `order` names (one per line, in any letter case), in its order,
+    // then the others in the store's order. A name without a record is
+    // passed over, so an order never hides or invents an application.
+    [[nodiscard]] static QList<std::pair<QString, QString>>
+    ordered(QList<std::pair<QString, QString>> records, const QString& order);
     // Stores `entry` under the first number from 1 to 1000 whose key is
     // absent or empty, found and taken in one transaction; the entry as
     // stored (Number, Key and Stored filled in), or none when every number
@@ -41,6 +49,11 @@ public:
     // Deletes the record under the entry's Key while it is still the entry's
     // Stored value; whether it was deleted. Throws Failure.
     [[nodiscard]] bool remove(const ApplicationEntry& entry);
+    // Moves the entry at index `from` of `shown` to index `to` (both within
+    // it) and stores the list's order, while the store still lists exactly
+    // `shown`, each record as it was read, in that order; whether it was
+    // moved. The records themselves are never rewritten. Throws Failure.
+    [[nodiscard]] bool move(const QList<ApplicationEntry>& shown, int from, int to);
 
 private:
     SettingsStore& m_store;

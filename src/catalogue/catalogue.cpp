@@ -6,6 +6,11 @@
 #include "platform/logging.h"
 #include "shell/settings_store.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
 Catalogue::Catalogue(SettingsStore& store, const FileIcons& icons, const ProgramInfo& program,
                      QObject* parent)
     : QAbstractListModel(parent), m_records(store), m_store(store), m_program(program),
@@ -51,6 +56,42 @@ Qt::ItemFlags Catalogue::flags(const QModelIndex& index) const
     if (isCustom(positionOf(index)))
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+QStringList Catalogue::mimeTypes() const
+{
+    return {QLatin1String(EntryMimeType)};
+}
+
+QMimeData* Catalogue::mimeData(const QModelIndexList& indexes) const
+{
+    for (const QModelIndex& index : indexes) {
+        const int position = positionOf(index);
+        if (!isCustom(position) || !entryAt(position))
+            continue;
+        const ApplicationEntry& entry = *entryAt(position);
+        // The process too: another copy's list holds other entries, read
+        // at another time, and its drag moves nothing here.
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << QCoreApplication::applicationPid() << entry.Key << entry.Stored;
+        auto* data = new QMimeData;
+        data->setData(QLatin1String(EntryMimeType), bytes);
+        return data;
+    }
+    return nullptr;
+}
+
+int Catalogue::draggedPosition(const QMimeData& data) const
+{
+    QDataStream stream(data.data(QLatin1String(EntryMimeType)));
+    qint64 process = 0;
+    QString key;
+    QString stored;
+    stream >> process >> key >> stored;
+    if (stream.status() != QDataStream::Ok || process != QCoreApplication::applicationPid())
+        return 0;
+    return positionOfRecord(key, stored);
 }
 
 QString Catalogue::shownName(const QString& name)

@@ -32,6 +32,17 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The list's own drags carry a custom entry in a type of their own, so
+    // that they are never taken for files.
+    static constexpr const char* EntryMimeType = "application/x-durovoz-entry";
+    [[nodiscard]] QStringList mimeTypes() const override;
+    // The first custom entry of `indexes`, for a drag that moves it; null
+    // when they hold none.
+    [[nodiscard]] QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    [[nodiscard]] Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    // The position of the entry that `data` carries: one dragged from this
+    // program's list and still listed as it was read; 0 otherwise.
+    [[nodiscard]] int draggedPosition(const QMimeData& data) const;
 
     // Lists the built-in tools and the store's custom applications again.
     // Never waits for a picture and never runs other events. Throws Failure

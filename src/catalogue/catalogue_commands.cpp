@@ -47,6 +47,10 @@ CatalogueCommands::CatalogueCommands(const Context& context, QObject* parent)
     });
     connect(&list, &ApplicationList::itemClick, this, &CatalogueCommands::LVApplications_ItemClick);
     connect(&list, &ApplicationList::filesDropped, &m_droppedFiles, &DroppedFiles::add);
+    connect(&list, &ApplicationList::entryMoved, this, &CatalogueCommands::moveEntry);
+    // An entry added after the selected last one gives it somewhere to go.
+    connect(&m_context.catalogue, &QAbstractItemModel::rowsInserted, this,
+            &CatalogueCommands::updateMoves);
 }
 
 void CatalogueCommands::mnuSetAppl_Click()
@@ -59,9 +63,16 @@ void CatalogueCommands::mnuSetAppl_Click()
 void CatalogueCommands::mnuProp_Click(int index)
 {
     const Running running(m_running);
+    int position = m_context.list.selectedPosition();
+    // A move checks what the user saw against the store itself: caught up
+    // first, it would move the entry among neighbours never shown.
+    if (index == MoveEarlier || index == MoveLater) {
+        moveEntry(position, index == MoveEarlier ? position - 1 : position + 1);
+        return;
+    }
     if (!catchUpKeepingSelection())
         return;
-    const int position = m_context.list.selectedPosition();
+    position = m_context.list.selectedPosition();
     switch (index) {
     case ChangeIcon:
         changeIcon(position);
@@ -83,6 +94,22 @@ void CatalogueCommands::mnuProp_Click(int index)
 void CatalogueCommands::LVApplications_ItemClick(int position)
 {
     setCommandsEnabled(Catalogue::isCustom(position));
+}
+
+void CatalogueCommands::updateMoves()
+{
+    const Catalogue& catalogue = m_context.catalogue;
+    const int position = m_context.list.selectedPosition();
+    const bool edits = m_context.mnuProp[Remove] && m_context.mnuProp[Remove]->isEnabled() &&
+                       Catalogue::isCustom(position) && catalogue.entryAt(position);
+    const std::pair<Property, bool> moves[] = {
+        {MoveEarlier, edits && Catalogue::isCustom(position - 1)},
+        {MoveLater, edits && catalogue.entryAt(position + 1)},
+    };
+    for (const auto& [move, enabled] : moves) {
+        if (QAction* action = m_context.mnuProp[move])
+            action->setEnabled(enabled);
+    }
 }
 
 bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QString& newString)
@@ -119,6 +146,34 @@ bool CatalogueCommands::LVApplications_AfterLabelEdit(int position, const QStrin
     }
     catalogue.setName(position, newString, value);
     return false;
+}
+
+void CatalogueCommands::moveEntry(int position, int to)
+{
+    const Running running(m_running);
+    Catalogue& catalogue = m_context.catalogue;
+    // The entry being renamed keeps its place until the edit has ended.
+    if (m_context.list.isEditing() || position == to || !Catalogue::isCustom(position) ||
+        !Catalogue::isCustom(to) || !catalogue.entryAt(position) || !catalogue.entryAt(to))
+        return;
+    const QList<ApplicationEntry> shown = catalogue.CustomApplications();
+    const ApplicationEntry entry = *catalogue.entryAt(position);
+    const int first = Catalogue::BuiltinCount + 1;
+    bool moved = false;
+    try {
+        moved = catalogue.records().move(shown, position - first, to - first);
+    } catch (const Failure& failure) {
+        storeFailed(failure.description);
+        return;
+    }
+    if (!moved) {
+        m_context.messages.show(m_context.language.text(Text::ListChangedElsewhere),
+                                MessageBoxes::Exclamation);
+        rebuild();
+        return;
+    }
+    rebuild();
+    m_context.list.select(catalogue.positionOfRecord(entry.Key, entry.Stored));
 }
 
 void CatalogueCommands::catchUp()
@@ -364,6 +419,7 @@ void CatalogueCommands::setCommandsEnabled(bool enabled)
         if (action)
             action->setEnabled(enabled);
     }
+    updateMoves();
 }
 
 void CatalogueCommands::storeFailed(const QString& description)

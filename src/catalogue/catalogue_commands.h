@@ -19,7 +19,8 @@ struct ApplicationEntry;
 
 // What the user does to the catalogue: add a custom application (through
 // the file dialog or by dropping files on the list), change its icon or
-// target, rename it in place, remove it. Only custom entries are ever
+// target, rename it in place, remove it, move it earlier or later (by the
+// keyboard or by dragging it in the list). Only custom entries are ever
 // written or deleted; the six built-in tools are refused whatever command
 // reaches them. Before each command the list catches up with changes that
 // another copy of the program made to the store.
@@ -28,7 +29,16 @@ class CatalogueCommands : public QObject {
 public:
     // The commands on the selected custom entry, in the Options menu's order
     // (mnuProp_Click's index); a new one is a value here and its case there.
-    enum Property : int { ChangeIcon, ChangeTarget, Rename, Remove, PropertyCount };
+    // The moves change only the list's order, never a record.
+    enum Property : int {
+        ChangeIcon,
+        ChangeTarget,
+        Rename,
+        Remove,
+        MoveEarlier,
+        MoveLater,
+        PropertyCount
+    };
     using PropertyActions = std::array<QAction*, PropertyCount>;
 
     struct Context {
@@ -49,6 +59,14 @@ public:
     void LVApplications_ItemClick(int position);
     // The end of an in-place edit; returns true when the edit is rejected.
     bool LVApplications_AfterLabelEdit(int position, const QString& newString);
+    // Moves the custom entry at `position` to position `to` (the entries
+    // between shift by one), stores the order and selects it there. Nothing
+    // for a built-in tool, a place outside the custom entries, or during an
+    // in-place edit. When another copy of the program has changed the list
+    // since it was shown, nothing is stored: the user is told and the list
+    // shows what the store holds.
+    void moveEntry(int position, int to);
+
     // Lists what the store holds if another program has changed it. For the
     // window's activation, which nobody asked for: a store that cannot be
     // read now is left to the next activation or command, without a word.
@@ -85,6 +103,9 @@ private:
     // the user's language; none when it can.
     [[nodiscard]] std::optional<QString> refusalOf(const ApplicationEntry& entry) const;
     void setCommandsEnabled(bool enabled);
+    // The moves are enabled while the edits are and the selected entry has
+    // a custom entry on that side.
+    void updateMoves();
     void showFailure(const QString& description);
     // Tells the user that the store cannot be read or written now.
     void storeFailed(const QString& description);

@@ -32,6 +32,10 @@ inline constexpr PersistedValue DirlistHeight{"DUROVOZ", "DirlistHeight", "990"}
 inline constexpr PersistedValue FilelistHeight{"DUROVOZ", "FilelistHeight", "1065"};
 // The last working directories, newest first, one per line.
 inline constexpr PersistedValue RecentDirs{"DUROVOZ", "RecentDirs", ""};
+// The order of the custom applications once the user has moved one: their
+// keys, one per line. Absent until then, so that a user who never moves one
+// keeps the store as the design writes it.
+inline constexpr PersistedValue ApplicationOrder{"DUROVOZ", "ApplicationOrder", ""};
 
 // Custom applications: one record per key "APP" + number (at least two
 // digits), as ApplicationRecord::key makes it.

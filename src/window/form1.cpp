@@ -62,6 +62,7 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
             m_ui.DirList->open(QDir::rootPath());
     });
 
+    m_applicationList.setPopup(m_ui.mnuEntry);
     connect(&m_applicationList, &ApplicationList::activated, &m_launcher, &Launcher::LanceApplic);
     connect(&m_applicationList, &ApplicationList::filesDroppedOn, &m_launcher,
             &Launcher::startWithFiles);

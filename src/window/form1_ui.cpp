@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -128,6 +129,8 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
         {"Change &target", Text::ChangeTarget},
         {"&Rename", Text::Rename},
         {"Remo&ve", Text::Remove},
+        {"Move &earlier", Text::MoveEarlier},
+        {"&Move later", Text::MoveLater},
     });
     static_assert(properties.size() == std::size_t(CatalogueCommands::PropertyCount),
                   "a caption for every entry command");
@@ -136,6 +139,22 @@ void Form1Ui::setupUi(QMainWindow* window, const Volumes& volumes,
             captions.bind(item(MnuOption, QStringLiteral("mnuProp_%1").arg(i), properties[i].first),
                           properties[i].second);
         mnuProp[i]->setEnabled(false);
+    }
+    // The moves' keys follow the list's flow (left to right, then down) and
+    // act where the list has the focus: elsewhere they select words.
+    mnuProp[CatalogueCommands::MoveEarlier]->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)});
+    mnuProp[CatalogueCommands::MoveLater]->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)});
+    // The entry's pop-up holds the same commands as the Options menu.
+    mnuEntry = named(new QMenu(QStringLiteral("entry"), window), "mnuEntry");
+    for (QAction* action : mnuProp)
+        mnuEntry->addAction(action);
+    for (const auto move : {CatalogueCommands::MoveEarlier, CatalogueCommands::MoveLater}) {
+        mnuProp[move]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        LVApplications->addAction(mnuProp[move]);
     }
 
     mnuView = menu("mnuView", "&View");

@@ -61,6 +61,7 @@ struct Form1Ui {
     QMenu* mnuH = nullptr;
     std::array<QAction*, 2> MnuHelp{};
     QMenu* mnuHidden = nullptr; // never on the menu bar: the directory list's pop-up
+    QMenu* mnuEntry = nullptr;  // never on the menu bar: an application's pop-up, of mnuProp
     QAction* mnuLaunchExplorer = nullptr;
     QAction* mnuOpenTerminal = nullptr;
     // On no menu, reached from anywhere in the window: Ctrl+F opens the

@@ -38,6 +38,38 @@ void seed(SettingsStore& store, const QList<std::pair<QString, QString>>& record
     for (const auto& [key, value] : records)
         store.saveSetting("DUROVOZ", "Applications", key, value);
 }
+
+QStringList keysOf(const SettingsStore::Pairs& pairs)
+{
+    QStringList keys;
+    for (const auto& pair : pairs)
+        keys << pair.first;
+    return keys;
+}
+
+// The entries the list shows, as it reads them: those whose records read.
+QList<ApplicationEntry> shownOf(const SettingsStore::Pairs& pairs)
+{
+    QList<ApplicationEntry> shown;
+    for (const auto& [key, value] : pairs) {
+        try {
+            shown << listed(key, value);
+        } catch (const Failure&) {
+        }
+    }
+    return shown;
+}
+
+QString storedOrder(const SettingsStore& store)
+{
+    return store.getSetting("DURovoz", "DUROVOZ", "ApplicationOrder", "<absent>");
+}
+
+// Four records as the design writes them, one of which does not read.
+const SettingsStore::Pairs DesignRecords{{"APP01", "1;/opt/a;A;/opt/a"},
+                                         {"APP02", "2;/opt/b;B;/opt/b"},
+                                         {"APP03", "three;/opt/c;C;/opt/c"},
+                                         {"APP04", "4;/opt/d;D;/opt/d"}};
 } // namespace
 
 class TestApplicationRecord : public QObject {
@@ -63,6 +95,13 @@ private slots:
     void editsAddressTheKeyReadFrom();
     void pairsComeInStoreOrder();
     void twoProgramsAddingAtOnceKeepEveryApplication();
+    void listOrder_data();
+    void listOrder();
+    void moveStoresTheOrderAndNoRecord_data();
+    void moveStoresTheOrderAndNoRecord();
+    void moveOfAStaleListWritesNothing_data();
+    void moveOfAStaleListWritesNothing();
+    void addAndRemoveKeepTheOrderTrue();
 };
 
 void TestApplicationRecord::parse_data()
@@ -358,6 +397,153 @@ void TestApplicationRecord::twoProgramsAddingAtOnceKeepEveryApplication()
         QCOMPARE(numbers.size(), 2 * Each);
         QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), 2 * Each);
     }
+}
+
+void TestApplicationRecord::listOrder_data()
+{
+    QTest::addColumn<QStringList>("stored"); // the records' keys in the store's order
+    QTest::addColumn<QString>("order");      // the order value; null: none stored
+    QTest::addColumn<QStringList>("listed");
+    const QStringList three{"APP03", "APP01", "APP02"};
+    QTest::newRow("no order: the store's") << three << QString() << three;
+    QTest::newRow("every key named")
+        << three << "APP02\nAPP03\nAPP01" << QStringList{"APP02", "APP03", "APP01"};
+    QTest::newRow("the others after, in the store's order")
+        << QStringList{"APP03", "APP01", "APP02", "APP04"} << "APP02\nAPP04"
+        << QStringList{"APP02", "APP04", "APP03", "APP01"};
+    QTest::newRow("names without a record passed over")
+        << three << "APP09\nAPP02\nAPP05" << QStringList{"APP02", "APP03", "APP01"};
+    QTest::newRow("names in any letter case")
+        << three << "app02\nApp01" << QStringList{"APP02", "APP01", "APP03"};
+    QTest::newRow("a name twice counts once")
+        << three << "APP02\nAPP01\nAPP02" << QStringList{"APP02", "APP01", "APP03"};
+}
+
+void TestApplicationRecord::listOrder()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, order);
+    QFETCH(QStringList, listed);
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    for (const QString& key : stored)
+        seed(store, {{key, key.mid(3) + ";t;n;i"}});
+    if (!order.isNull())
+        store.saveSetting("DURovoz", "DUROVOZ", "ApplicationOrder", order);
+    const SettingsStore::Pairs pairs = ApplicationRecords(store).pairs();
+    QCOMPARE(keysOf(pairs), listed);
+    for (const auto& [key, value] : pairs)
+        QCOMPARE(value, key.mid(3) + ";t;n;i");
+}
+
+void TestApplicationRecord::moveStoresTheOrderAndNoRecord_data()
+{
+    QTest::addColumn<int>("from"); // indexes among the entries shown: A, B, D
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("first to last") << 0 << 2 << QStringList{"APP02", "APP04", "APP01", "APP03"};
+    QTest::newRow("last to first") << 2 << 0 << QStringList{"APP04", "APP01", "APP02", "APP03"};
+    QTest::newRow("one earlier") << 1 << 0 << QStringList{"APP02", "APP01", "APP04", "APP03"};
+    QTest::newRow("one later") << 1 << 2 << QStringList{"APP01", "APP04", "APP02", "APP03"};
+}
+
+void TestApplicationRecord::moveStoresTheOrderAndNoRecord()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, listed);
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    seed(store, DesignRecords);
+    ApplicationRecords records(store);
+    QCOMPARE(storedOrder(store), QString("<absent>"));
+    QVERIFY(records.move(shownOf(records.pairs()), from, to));
+    // The records are the design's still, each under its key and in its place;
+    // the one that does not read goes after those the user placed.
+    QCOMPARE(store.getAllSettings("DUROVOZ", "APPLICATIONS"), DesignRecords);
+    QCOMPARE(keysOf(records.pairs()), listed);
+    QCOMPARE(storedOrder(store), QStringList(listed.mid(0, 3)).join('\n'));
+
+    // The next move starts from that order.
+    QVERIFY(records.move(shownOf(records.pairs()), 0, 1));
+    listed.swapItemsAt(0, 1);
+    QCOMPARE(keysOf(records.pairs()), listed);
+    QCOMPARE(store.getAllSettings("DUROVOZ", "APPLICATIONS"), DesignRecords);
+}
+
+void TestApplicationRecord::moveOfAStaleListWritesNothing_data()
+{
+    QTest::addColumn<QString>("change"); // what another copy did after the list was read
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("moved an entry") << "move" << false;
+    QTest::newRow("renamed an entry") << "rename" << false;
+    QTest::newRow("added an entry") << "add" << false;
+    QTest::newRow("removed an entry") << "remove" << false;
+    QTest::newRow("removed the order") << "forget" << false;
+    // A launch records its directory: the list is what it was.
+    QTest::newRow("saved another setting") << "directory" << true;
+}
+
+void TestApplicationRecord::moveOfAStaleListWritesNothing()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, moved);
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    seed(store, DesignRecords);
+    ApplicationRecords records(store);
+    // This copy has an order of its own already.
+    QVERIFY(records.move(shownOf(records.pairs()), 2, 0));
+    const QList<ApplicationEntry> shown = shownOf(records.pairs());
+    {
+        SettingsStore otherStore(env.settingsPath());
+        ApplicationRecords other(otherStore);
+        const QList<ApplicationEntry> theirs = shownOf(other.pairs());
+        if (change == "move")
+            QVERIFY(other.move(theirs, 0, 1));
+        else if (change == "rename")
+            QVERIFY(other.replace(theirs.at(2), "2;/opt/b;Bee;/opt/b"));
+        else if (change == "add")
+            QVERIFY(other.add(entry("E", "/opt/e", "/opt/e", 0)));
+        else if (change == "remove")
+            QVERIFY(other.remove(theirs.at(1)));
+        else if (change == "forget")
+            otherStore.deleteSetting("DURovoz", "DUROVOZ", "ApplicationOrder");
+        else
+            otherStore.saveSetting("DURovoz", "DUROVOZ", "WorkingDir", "/tmp");
+    }
+    const SettingsStore::Pairs recordsBefore = store.getAllSettings("DUROVOZ", "APPLICATIONS");
+    const QString orderBefore = storedOrder(store);
+    QCOMPARE(records.move(shown, 0, 2), moved);
+    QCOMPARE(store.getAllSettings("DUROVOZ", "APPLICATIONS"), recordsBefore);
+    if (moved)
+        QCOMPARE(storedOrder(store), QString("APP01\nAPP02\nAPP04"));
+    else
+        QCOMPARE(storedOrder(store), orderBefore);
+}
+
+void TestApplicationRecord::addAndRemoveKeepTheOrderTrue()
+{
+    TestEnvironment env;
+    SettingsStore store(env.settingsPath());
+    seed(store, {{"APP01", "1;a;a;a"}, {"APP02", "2;b;b;b"}, {"APP03", "3;c;c;c"}});
+    ApplicationRecords records(store);
+    // Until the user moves an entry, adding and removing write no order.
+    QVERIFY(records.remove(shownOf(records.pairs()).at(2)));
+    QVERIFY(records.add(entry("c", "c", "c", 0)));
+    QCOMPARE(storedOrder(store), QString("<absent>"));
+
+    QVERIFY(records.move(shownOf(records.pairs()), 0, 2));
+    QCOMPARE(storedOrder(store), QString("APP02\nAPP03\nAPP01"));
+    // A removed entry leaves the order; the entry that takes its number
+    // back is added last, not in the place its namesake had.
+    QVERIFY(records.remove(shownOf(records.pairs()).at(0)));
+    QCOMPARE(storedOrder(store), QString("APP03\nAPP01"));
+    const std::optional<ApplicationEntry> added = records.add(entry("new", "n", "n", 0));
+    QVERIFY(added);
+    QCOMPARE(added->Key, QString("APP02"));
+    QCOMPARE(keysOf(records.pairs()), (QStringList{"APP03", "APP01", "APP02"}));
+    QCOMPARE(storedOrder(store), QString("APP03\nAPP01\nAPP02"));
 }
 
 QTEST_GUILESS_MAIN(TestApplicationRecord)

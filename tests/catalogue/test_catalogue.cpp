@@ -105,6 +105,7 @@ private slots:
     void rebuildRunsNoOtherEventsAndWaitsForNoPicture();
     void rebuildThatCannotReadKeepsTheList();
     void changesOfAnotherProgramAreCaughtUp();
+    void orderChangedElsewhereIsCaughtUp();
     void picturesAreKeptUntilTheirFileChanges();
     void picturesFollowTheSurface();
     void pictureThatDoesNotAnswerHoldsNothingElse();
@@ -292,6 +293,25 @@ void TestCatalogue::changesOfAnotherProgramAreCaughtUp()
     other.saveSetting("DURovoz", "Applications", "APP03", "3;/opt/c;C;/opt/c");
     QVERIFY(f.catalogue.refreshIfChanged());
     QCOMPARE(f.texts(), (ToolNames + QStringList{"A", "B", "C"}));
+    QVERIFY(!f.catalogue.refreshIfChanged());
+}
+
+void TestCatalogue::orderChangedElsewhereIsCaughtUp()
+{
+    Fixture f;
+    f.seed("APP01", "1;/opt/a;A;/opt/a");
+    f.seed("APP02", "2;/opt/b;B;/opt/b");
+    f.seed("APP03", "3;/opt/c;C;/opt/c");
+    f.catalogue.RedrawAll();
+    {
+        // Another copy moves C first; its records stay as they were.
+        SettingsStore other(f.env.settingsPath());
+        QVERIFY(ApplicationRecords(other).move(f.catalogue.CustomApplications(), 2, 0));
+    }
+    QVERIFY(f.catalogue.refreshIfChanged());
+    QCOMPARE(f.texts(), (ToolNames + QStringList{"C", "A", "B"}));
+    QCOMPARE(f.catalogue.entryAt(7)->Key, QString("APP03"));
+    QCOMPARE(f.catalogue.positionOfRecord("APP02", "2;/opt/b;B;/opt/b"), 9);
     QVERIFY(!f.catalogue.refreshIfChanged());
 }
 

@@ -86,9 +86,10 @@ struct Run : MainWindowFixture {
     void command(int index) const { window.ui().mnuProp[std::size_t(index)]->trigger(); }
     [[nodiscard]] bool commandsEnabled() const
     {
+        // The edits; the moves depend on the entry's place as well.
         int enabled = 0;
-        for (QAction* action : window.ui().mnuProp)
-            enabled += action->isEnabled() ? 1 : 0;
+        for (int i = 0; i < CatalogueCommands::MoveEarlier; ++i)
+            enabled += window.ui().mnuProp[std::size_t(i)]->isEnabled() ? 1 : 0;
         if (enabled != 0 && enabled != 4)
             qFatal("the entry commands disagree");
         return enabled == 4;
