@@ -30,6 +30,11 @@ shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/entries-eli
 # The data files filtered as they are typed in the filter field (Ctrl+F).
 shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/filter-data-files.png" \
     --filter north
+# The entry's pop-up with its recent files, one pinned on top.
+shoot QT_SCALE_FACTOR=1 "$build/tests/window_screenshot" "$root/docs/entry-recent-files.png" --recent-files
+shoot QT_SCALE_FACTOR=2 "$build/tests/window_screenshot" "$root/docs/entry-recent-files-dark-scale2.png" \
+    --recent-files --dark
 echo "docs/filter-data-files.png" \
     "docs/window-scale1.png docs/window-scale2.png docs/window-dark.png" \
-    "docs/panel-not-answering-fr-dark.png docs/entries-elided-fr-dark.png"
+    "docs/panel-not-answering-fr-dark.png docs/entries-elided-fr-dark.png" \
+    "docs/entry-recent-files.png docs/entry-recent-files-dark-scale2.png"

@@ -92,6 +92,8 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
                 [this, i] { m_catalogueCommands.mnuProp_Click(i); });
     m_recentFiles.setObjectName(QStringLiteral("mnuRecentFiles"));
     m_ui.MnuOption->addMenu(&m_recentFiles);
+    m_ui.mnuEntry->addSeparator();
+    m_ui.mnuEntry->addMenu(&m_recentFiles);
     m_ui.captions.bind(static_cast<QMenu*>(&m_recentFiles), Text::RecentFiles);
     // A recent file: its directory becomes the working directory, the file
     // is highlighted and the entry starts with it, as Enter would.

@@ -158,6 +158,9 @@ void TestRecentFiles::anotherEntryListsItsOwn()
     QCOMPARE(run.items(), QStringList{"y.prn\t" + run.b});
     run.select(2);
     QCOMPARE(run.items(), QStringList{"(none)"});
+    // In the Options menu and in the entry's own pop-up.
+    QVERIFY(run.ui().MnuOption->actions().contains(run.menu->menuAction()));
+    QVERIFY(run.ui().mnuEntry->actions().contains(run.menu->menuAction()));
 }
 
 QTEST_MAIN(TestRecentFiles)

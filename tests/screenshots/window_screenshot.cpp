@@ -2,7 +2,7 @@
 // Saves a picture of the main window as a user with three custom
 // applications sees it: their icons are a .png, an .svg and an .ico file.
 // Usage: window_screenshot OUTPUT.png [--dark] [--not-answering] [--french] [--long-names]
-//                          [--filter TEXT]
+//                          [--filter TEXT] [--recent-files]
 // --dark draws the window with the Fusion style and a dark palette;
 // --filter types TEXT in the data-file filter (Ctrl+F) over a few more files. The
 // window runs in a private home, on the platform and scale the environment
@@ -15,6 +15,7 @@
 #include "launch/file_filter_field.h"
 #include "launch/file_list.h"
 #include "platform/icon_theme_name.h"
+#include "shell/launch_memory.h"
 #include "shell/persisted_values.h"
 #include "test_environment.h"
 #include "window/desktop_services.h"
@@ -26,8 +27,10 @@
 #include <QDeadlineTimer>
 #include <QIcon>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -132,7 +135,7 @@ QPalette darkPalette()
 
 // The home the window finds: three custom applications, a working
 // directory with a few data files, a window tall enough to show them all.
-void prepare(const TestEnvironment& env, bool longNames, bool moreFiles)
+void prepare(const TestEnvironment& env, bool longNames, bool moreFiles, bool recentFiles)
 {
     const QString icons = env.makeDirectory(QStringLiteral("icons"));
     picture(64, drawPlotter).save(icons + QStringLiteral("/plotter.png"));
@@ -180,6 +183,21 @@ void prepare(const TestEnvironment& env, bool longNames, bool moreFiles)
                           QLatin1String(Persisted::Applications.section),
                           ApplicationRecord::key(number), ApplicationRecord::format(entry));
     }
+    if (recentFiles) {
+        // Plotter started on five files in three directories, one pinned.
+        const LaunchMemory::Entry plotter{ApplicationRecord::key(1),
+                                          QStringLiteral("/usr/bin/true")};
+        const QString projects = env.makeDirectory(QStringLiteral("home/projects & tests"));
+        store.transact([&](SettingsStore::Transaction& transaction) {
+            for (const auto& [directory, file] : {std::pair{projects, "calibration.prn"},
+                                                  {work + QStringLiteral("/2024"), "march.deg"},
+                                                  {work, "profile.eps"},
+                                                  {projects, "run 7.deg"},
+                                                  {work, "north.deg"}})
+                LaunchMemory::recordLaunch(transaction, directory, plotter, QLatin1String(file));
+        });
+        LaunchMemory(store).setPinned(plotter, projects + QStringLiteral("/calibration.prn"), true);
+    }
 }
 
 // Whether every row of the list shows its own picture rather than the
@@ -207,7 +225,7 @@ int main(int argc, char* argv[])
     }();
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
         std::fputs("usage: window_screenshot OUTPUT.png [--dark] [--not-answering] [--french] "
-                   "[--long-names] [--filter TEXT]\n",
+                   "[--long-names] [--filter TEXT] [--recent-files]\n",
                    stderr);
         return 2;
     }
@@ -235,7 +253,9 @@ int main(int argc, char* argv[])
         QApplication::setPalette(darkPalette());
     }
     const bool longNames = arguments.contains(QStringLiteral("--long-names"));
-    prepare(env, longNames, !filter.isEmpty());
+    // The entry's pop-up and its recent files, open.
+    const bool recentFiles = arguments.contains(QStringLiteral("--recent-files"));
+    prepare(env, longNames, !filter.isEmpty(), recentFiles);
     if (arguments.contains(QStringLiteral("--french"))) {
         SettingsStore store(SettingsStore::defaultPath());
         Persisted::write(store, Persisted::LanguageCode, QString::number(Language::French));
@@ -285,7 +305,45 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
     }
     const auto openGate = qScopeGuard([&gate] { gate.open(); });
+    if (recentFiles) {
+        ApplicationList& list = window.applicationList();
+        list.select(Catalogue::BuiltinCount + 1);
+        QListView& view = *window.ui().LVApplications;
+        const QRect item = view.visualRect(view.model()->index(Catalogue::BuiltinCount, 0));
+        QMenu& entryMenu = *window.ui().mnuEntry;
+        entryMenu.popup(view.viewport()->mapToGlobal(item.center()));
+        auto* recent = window.findChild<QMenu*>(QStringLiteral("mnuRecentFiles"));
+        QCoreApplication::processEvents();
+        // Opened as the keyboard opens it, where the menu puts it.
+        entryMenu.setActiveAction(recent->menuAction());
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(&entryMenu, &right);
+        const QDeadlineTimer opened(10000);
+        while (!recent->isVisible() && !opened.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
     QImage shot = window.grab().toImage();
+    if (recentFiles) {
+        // The pop-ups are windows of their own: drawn where they show, on a
+        // picture wide enough for the window and them.
+        const QList<QMenu*> menus{window.ui().mnuEntry,
+                                  window.findChild<QMenu*>(QStringLiteral("mnuRecentFiles"))};
+        const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+        QRect all(origin, window.size());
+        for (const QMenu* menu : menus)
+            all |= menu->geometry();
+        const qreal ratio = shot.devicePixelRatio();
+        QImage canvas((all.size() * ratio), QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(QColor(96, 96, 96)); // the desktop around the window
+        QPainter painter(&canvas);
+        painter.drawImage(origin - all.topLeft(), shot);
+        for (QMenu* menu : menus)
+            painter.drawPixmap(menu->pos() - all.topLeft(), menu->grab());
+        painter.end();
+        shot = canvas;
+    }
     if (longNames) {
         // The last entry's tooltip, drawn where it shows, over the window.
         QListView& list = *window.ui().LVApplications;
