@@ -244,14 +244,18 @@ void TestEntryOrder::fromTheMenuAndThePopup()
     QCOMPARE(run.texts(), with({"B", "A", "C", "D"}));
 
     // The right button on an entry selects it and opens its pop-up, which
-    // holds the entry commands as the Options menu has them.
+    // holds the entry commands as the Options menu has them, then the
+    // entry's recent files.
     QMenu* popup = run.window.ui().mnuEntry;
     const QPoint at = run.on(10);
     QContextMenuEvent byMouse(QContextMenuEvent::Mouse, at, run.viewport()->mapToGlobal(at));
     QApplication::sendEvent(run.viewport(), &byMouse);
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(run.selected(), 10);
-    QCOMPARE(popup->actions().size(), int(CatalogueCommands::PropertyCount));
+    const QList<QAction*> items = popup->actions();
+    QCOMPARE(items.size(), int(CatalogueCommands::PropertyCount) + 2);
+    QVERIFY(items.at(CatalogueCommands::PropertyCount)->isSeparator());
+    QVERIFY(items.last()->menu());
     QAction* earlier = run.move(CatalogueCommands::MoveEarlier);
     QVERIFY(popup->actions().contains(earlier));
     QVERIFY(earlier->isEnabled());
