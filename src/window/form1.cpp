@@ -124,6 +124,13 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
     Form_Load();
 }
 
+Form1::~Form1()
+{
+    // The child widgets go after the members: the filter field, losing the
+    // focus as it goes, must not have a window whose parts are gone laid out.
+    disconnect(m_ui.filterField, nullptr, this, nullptr);
+}
+
 void Form1::Form_Load()
 {
     // The start is one step: a store locked past one short wait is read

@@ -62,6 +62,7 @@ public:
 
     // `session` outlives the window too.
     Form1(const Services& services, Session& session, QWidget* parent = nullptr);
+    ~Form1() override;
 
     [[nodiscard]] const Form1Ui& ui() const { return m_ui; }
     [[nodiscard]] const Catalogue& catalogue() const { return m_catalogue; }
