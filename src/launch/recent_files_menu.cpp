@@ -15,14 +15,18 @@ namespace {
 
 constexpr const char* PinnedProperty = "pinned";
 
+// A full path's directory and name.
+std::pair<QString, QString> split(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return {slash <= 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
 // What the user reads: the file's name, then its directory in the column
 // where a menu shows shortcuts; '&' shown as itself, not as a mnemonic.
 QString itemText(const QString& path)
 {
-    const QString shown = FileNames::shown(path);
-    const qsizetype slash = shown.lastIndexOf(QLatin1Char('/'));
-    QString name = shown.mid(slash + 1);
-    QString directory = slash <= 0 ? QStringLiteral("/") : shown.left(slash);
+    auto [directory, name] = split(FileNames::shown(path));
     return name.replace(QLatin1Char('&'), QLatin1String("&&")) + QLatin1Char('\t') +
            directory.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
@@ -36,8 +40,10 @@ RecentFilesMenu::RecentFilesMenu(SettingsStore& store, MessageBoxes& messages,
 {
     connect(this, &QMenu::aboutToShow, this, &RecentFilesMenu::fill);
     connect(this, &QMenu::triggered, this, [this](QAction* action) {
-        if (m_fileActions.contains(action))
-            emit chosen(action->data().toString());
+        if (m_fileActions.contains(action)) {
+            const auto [directory, name] = split(action->data().toString());
+            emit chosen(directory, name);
+        }
     });
 }
 

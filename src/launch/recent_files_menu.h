@@ -35,8 +35,8 @@ public:
     void popUpFileMenu(QAction* action, const QPoint& position);
 
 signals:
-    // A recent file was chosen: its full path, in FileNames' form.
-    void chosen(const QString& path);
+    // A recent file was chosen: its directory and its name, in FileNames' form.
+    void chosen(const QString& directory, const QString& name);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

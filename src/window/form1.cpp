@@ -97,17 +97,15 @@ Form1::Form1(const Services& services, Session& session, QWidget* parent)
     m_ui.captions.bind(static_cast<QMenu*>(&m_recentFiles), Text::RecentFiles);
     // A recent file: its directory becomes the working directory, the file
     // is highlighted and the entry starts with it, as Enter would.
-    connect(&m_recentFiles, &RecentFilesMenu::chosen, this, [this](const QString& path) {
-        const int position = m_applicationList.selectedPosition();
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const QString directory = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-        const QString name = path.mid(slash + 1);
-        m_directoryCommands.openDirectory(directory, [this, position, name] {
-            m_applicationList.select(position);
-            m_ui.File1->highlightWhenListed(name);
-            m_launcher.startOn(position, name);
-        });
-    });
+    connect(&m_recentFiles, &RecentFilesMenu::chosen, this,
+            [this](const QString& directory, const QString& name) {
+                const int position = m_applicationList.selectedPosition();
+                m_directoryCommands.openDirectory(directory, [this, position, name] {
+                    m_applicationList.select(position);
+                    m_ui.File1->highlightWhenListed(name);
+                    m_launcher.startOn(position, name);
+                });
+            });
     for (int i = 0; i < int(m_ui.MnuLang.size()); ++i) {
         connect(m_ui.MnuLang[i], &QAction::triggered, this, [this, i] {
             if (m_session.chooseLanguage(i))
